@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace glyphor {
+
+// Flags are 16-bit integers: -1 for true, 0 for false.
+using Flag = std::int16_t;
+inline constexpr Flag True = -1;
+inline constexpr Flag False = 0;
+
+inline constexpr int MajorVersion = 3;
+inline constexpr int MinorVersion = 10;
+
+// Application name and section under which the settings are stored.
+inline const QString AppName = QStringLiteral("Glyphor");
+inline const QString SettingsSection = QStringLiteral("Settings");
+
+// The state that all forms share for the whole run. One instance is made at
+// start and handed to every form with the services.
+struct Globals
+{
+    QString AppDir;  // the program's data folder, ending in "/"
+    QString FontDir; // the user's font folder, ending in "/"
+    QString OSName;
+    Flag CancelRequested = False;
+    QString CrLf = QStringLiteral("\r\n");
+    QString TabChar = QStringLiteral("\t");
+    Flag VerifyFontDir = False;
+    QString VersionText;
+    QString FindPath;
+    QString LastDrive;
+    QString LastDir;
+    QString InternetBrowser;
+    QString SavedSampleText;
+    QString CommandLine; // the arguments as one text, joined by blanks
+};
+
+} // namespace glyphor

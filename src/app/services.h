@@ -1,0 +1,26 @@
+#pragma once
+
+namespace glyphor {
+
+class Dialogs;
+class FontStyleReader;
+class FontSystem;
+class ProcessLauncher;
+class SettingsStore;
+class SystemInfo;
+struct Globals;
+
+// The platform services and shared state a form works with. main() builds it
+// from the real implementations, tests from fakes and temporary folders.
+struct Services
+{
+    Globals &globals;
+    SettingsStore &settings;
+    FontSystem &fonts;
+    FontStyleReader &styleReader;
+    Dialogs &dialogs;
+    ProcessLauncher &processes;
+    SystemInfo &system;
+};
+
+} // namespace glyphor

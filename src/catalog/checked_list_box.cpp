@@ -1,0 +1,1 @@
+#include "catalog/checked_list_box.h"

@@ -1,0 +1,1 @@
+#include "catalog/fot_reader.h"

@@ -1,0 +1,1 @@
+#include "catalog/grid_model.h"

@@ -1,0 +1,1 @@
+#include "catalog/installed_typefaces.h"

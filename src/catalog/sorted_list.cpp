@@ -1,0 +1,1 @@
+#include "catalog/sorted_list.h"

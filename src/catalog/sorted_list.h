@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace glyphor {
+
+// A hidden sorted list box: entries kept sorted without regard to case, with
+// the list box's exact-match search (whole entry, ignoring case). Adding and
+// finding take logarithmic time, so filling it with many names stays fast.
+class SortedList
+{
+public:
+    SortedList();
+    ~SortedList();
+    SortedList(const SortedList &) = delete;
+    SortedList &operator=(const SortedList &) = delete;
+
+    void Clear();
+    // Inserts at the sorted place; returns that index.
+    int AddItem(const QString &item);
+    void RemoveItem(int index);
+    int ListCount() const;
+    QString List(int index) const; // "" out of range
+    // Index of the first entry equal to text ignoring case, or -1.
+    int FindStringExact(const QString &text) const;
+    QStringList Items() const;
+
+    int ListIndex() const { return m_listIndex; }
+    void SetListIndex(int index) { m_listIndex = index; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_listIndex = -1;
+};
+
+} // namespace glyphor

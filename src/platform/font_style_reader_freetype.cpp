@@ -1,0 +1,1 @@
+#include "platform/font_style_reader.h"

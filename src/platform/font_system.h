@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace glyphor {
+
+// The system's font table, seen the way the program uses it: font resource
+// files that name a font file, adding and removing them, the font-change
+// announcement and the list of installed screen fonts.
+class FontSystem
+{
+public:
+    virtual ~FontSystem() = default;
+
+    // Writes a font resource file at resourcePath for the font file fontPath
+    // (resolved against currentPath when relative). The file holds "FONTRES:",
+    // the font's full name and a NUL; at byte offset 1270 the family name
+    // under which the font is listed among the installed typefaces and a NUL;
+    // the font's full path beyond the first 3000 bytes. Returns false and
+    // touches nothing when a file already exists at resourcePath or fontPath
+    // is not a scalable font.
+    virtual bool CreateScalableFontResource(int hidden, const QString &resourcePath,
+                                            const QString &fontPath,
+                                            const QString &currentPath) = 0;
+
+    // Makes the font named by the resource file usable for display and
+    // printing. Additions are counted per resource. Returns the number of
+    // fonts added, 0 on failure.
+    virtual int AddFontResource(const QString &resourcePath) = 0;
+
+    // Undoes one addition of the resource. Returns false when it was not added.
+    virtual bool RemoveFontResource(const QString &resourcePath) = 0;
+
+    // The font-change announcement: refreshes the program's font caches and
+    // brings the system's font cache up to date with the font folders.
+    virtual void BroadcastFontChange() = 0;
+
+    // The family names of the installed screen fonts, plus the fonts added
+    // through AddFontResource. Names can repeat; order is unspecified.
+    virtual QStringList ScreenFonts() = 0;
+};
+
+// fontconfig, FreeType and Qt's font database.
+std::unique_ptr<FontSystem> makeLinuxFontSystem();
+
+// The font's path recorded in a resource file made by
+// CreateScalableFontResource; empty when the file holds none.
+QString fontPathOfResource(const QString &resourcePath);
+
+} // namespace glyphor

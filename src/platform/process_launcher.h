@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace glyphor {
+
+// Starting outside programs. A program is always a path plus an argument
+// list, never a shell command line.
+class ProcessLauncher
+{
+public:
+    virtual ~ProcessLauncher() = default;
+
+    // The full path of the first of candidates found on PATH (a candidate
+    // holding "/" is taken as a path); "" when none is there.
+    virtual QString FindProgram(const QStringList &candidates) = 0;
+
+    // Starts program with arguments without waiting for it. Raises
+    // RuntimeError 53 when the program does not exist or cannot be started.
+    virtual void StartDetached(const QString &program, const QStringList &arguments) = 0;
+};
+
+std::unique_ptr<ProcessLauncher> makeProcessLauncher();
+
+} // namespace glyphor

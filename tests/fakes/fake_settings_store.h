@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/settings_store.h"
+
+#include <QMap>
+
+namespace glyphor::test {
+
+class FakeSettingsStore : public SettingsStore
+{
+public:
+    QString GetSetting(const QString &appName, const QString &section, const QString &key,
+                       const QString &defaultValue = {}) override
+    {
+        return values.value(appName + u'/' + section + u'/' + key, defaultValue);
+    }
+    void SaveSetting(const QString &appName, const QString &section, const QString &key,
+                     const QString &value) override
+    {
+        values.insert(appName + u'/' + section + u'/' + key, value);
+    }
+
+    QMap<QString, QString> values; // "Glyphor/Settings/Tab" -> "1"
+};
+
+} // namespace glyphor::test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace glyphor::test {
+
+// The folders of the Debian font packages the tests use.
+inline const QString DejaVuDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+inline const QString LiberationDir = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
+
+// Gives the test program its own HOME, XDG folders and fontconfig
+// configuration, so results do not depend on the machine or its user. Made
+// once in main(), before the application object, since fontconfig and Qt
+// read the environment when they start.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    TestEnvironment(const TestEnvironment &) = delete;
+    TestEnvironment &operator=(const TestEnvironment &) = delete;
+
+    QString home() const;
+    QString dataHome() const;   // XDG_DATA_HOME
+    QString configHome() const; // XDG_CONFIG_HOME
+    QString userFontDir() const; // dataHome()/fonts/, known to fontconfig
+
+    static TestEnvironment &instance();
+
+private:
+    QTemporaryDir m_root;
+};
+
+// Copies a file of a font package into folder under name; returns the new path.
+QString copyFixture(const QString &source, const QString &folder, const QString &name);
+
+// Writes bytes to folder/name; returns the path.
+QString writeFixture(const QString &folder, const QString &name, const QByteArray &bytes);
+
+} // namespace glyphor::test
