@@ -1,0 +1,341 @@
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace glyphor;
+
+namespace {
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Restores a folder's permissions when the test ends, so QTemporaryDir can
+// remove it.
+class PermissionGuard
+{
+public:
+    PermissionGuard(const QString &path, mode_t mode)
+        : m_path(QFile::encodeName(path))
+    {
+        ::chmod(m_path.constData(), mode);
+    }
+    ~PermissionGuard() { ::chmod(m_path.constData(), 0755); }
+    PermissionGuard(const PermissionGuard &) = delete;
+    PermissionGuard &operator=(const PermissionGuard &) = delete;
+
+private:
+    QByteArray m_path;
+};
+
+int errorNumberOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+class FilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        return test::writeFixture(m_dir.path(), name, bytes);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+struct TrailingSlashCase
+{
+    const char *name;
+    QString folder;
+    QString expected;
+};
+
+class TrailingSlashTest : public ::testing::TestWithParam<TrailingSlashCase>
+{
+};
+
+TEST_P(TrailingSlashTest, AppendsSlashOnlyWhenMissing)
+{
+    EXPECT_EQ(withTrailingSlash(GetParam().folder), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TrailingSlashTest,
+    ::testing::Values(TrailingSlashCase{"Root", "/", "/"},
+                      TrailingSlashCase{"Folder", "/a/b", "/a/b/"},
+                      TrailingSlashCase{"FolderWithSlash", "/a/b/", "/a/b/"},
+                      TrailingSlashCase{"MountPoint", "/mnt/usb", "/mnt/usb/"},
+                      TrailingSlashCase{"KeepsCase", "/Fonts/TTF", "/Fonts/TTF/"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct PatternCase
+{
+    const char *name;
+    QString fileName;
+    QString pattern;
+    bool matches;
+};
+
+class PatternTest : public ::testing::TestWithParam<PatternCase>
+{
+};
+
+TEST_P(PatternTest, MatchesWithoutRegardToCase)
+{
+    EXPECT_EQ(matchesPattern(GetParam().fileName, GetParam().pattern), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, PatternTest,
+    ::testing::Values(PatternCase{"LowerPatternUpperName", "ARIAL.TTF", "*.ttf", true},
+                      PatternCase{"UpperPatternLowerName", "arial.ttf", "*.TTF", true},
+                      PatternCase{"FotPattern", "~temp97a.fot", "*.FOT", true},
+                      PatternCase{"OtherExtension", "arial.ttc", "*.ttf", false},
+                      PatternCase{"ExtensionOnlyAtEnd", "arial.ttf.bak", "*.ttf", false},
+                      PatternCase{"QuestionMark", "ab.fot", "a?.FOT", true},
+                      PatternCase{"QuestionMarkNeedsOneCharacter", "a.fot", "a?.fot", false},
+                      PatternCase{"ExactName", "Text.TXT", "text.txt", true},
+                      PatternCase{"StarDotStarWithoutExtension", "README", "*.*", true},
+                      PatternCase{"BracketsAreWildcardClass", "a1.ttf", "a[0-9].ttf", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, ExistenceAndLength)
+{
+    const QString file = write("Font.TTF", QByteArray(1234, 'x'));
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_FALSE(fileExists(path("font.ttf"))) << "paths keep their case";
+    EXPECT_FALSE(fileExists(m_dir.path())) << "a folder is not a file";
+    EXPECT_TRUE(folderExists(m_dir.path()));
+    EXPECT_FALSE(folderExists(file));
+    EXPECT_EQ(fileLength(file), 1234);
+    EXPECT_EQ(fileLength(write("empty", {})), 0);
+}
+
+struct MissingCase
+{
+    const char *name;
+    std::function<void(const QString &dir)> action;
+    int expected;
+};
+
+class MissingPathTest : public ::testing::TestWithParam<MissingCase>
+{
+};
+
+TEST_P(MissingPathTest, RaisesTheErrorOfTheCondition)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::writeFixture(dir.path(), "present.txt", "abc");
+    EXPECT_EQ(errorNumberOf([&] { GetParam().action(dir.path()); }), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, MissingPathTest,
+    ::testing::Values(
+        MissingCase{"LengthOfMissingFile", [](const QString &d) { fileLength(d + "/none.ttf"); }, 53},
+        MissingCase{"LengthInMissingFolder",
+                    [](const QString &d) { fileLength(d + "/nofolder/none.ttf"); }, 76},
+        MissingCase{"ReadMissingFile", [](const QString &d) { readFirstBytes(d + "/none", 10); }, 53},
+        MissingCase{"ReadInMissingFolder",
+                    [](const QString &d) { readWholeFile(d + "/nofolder/x"); }, 76},
+        MissingCase{"ReadAFolder", [](const QString &d) { readWholeFile(d); }, 75},
+        MissingCase{"DeleteMissingFile", [](const QString &d) { deleteFile(d + "/none"); }, 53},
+        MissingCase{"CopyMissingSource",
+                    [](const QString &d) { copyFile(d + "/none", d + "/copy"); }, 53},
+        MissingCase{"CopyIntoMissingFolder",
+                    [](const QString &d) { copyFile(d + "/present.txt", d + "/no/copy"); }, 76},
+        MissingCase{"RenameMissingFile",
+                    [](const QString &d) { renameFile(d + "/none", d + "/other"); }, 53},
+        MissingCase{"RenameIntoMissingFolder",
+                    [](const QString &d) { renameFile(d + "/present.txt", d + "/no/x"); }, 76},
+        MissingCase{"WriteIntoMissingFolder",
+                    [](const QString &d) { writeFileAtomically(d + "/no/x", "a"); }, 76},
+        MissingCase{"AppendIntoMissingFolder",
+                    [](const QString &d) { appendToFile(d + "/no/x", "a"); }, 76},
+        MissingCase{"ListMissingFolder", [](const QString &d) { listFiles(d + "/no", "*"); }, 76},
+        MissingCase{"ListAFile", [](const QString &d) { listFiles(d + "/present.txt", "*"); }, 76},
+        MissingCase{"FoldersOfMissingFolder", [](const QString &d) { listFolders(d + "/no"); }, 76},
+        MissingCase{"DeleteMatchingInMissingFolder",
+                    [](const QString &d) { deleteMatching(d + "/no", "*.fot"); }, 76}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, ReadFirstBytesStopsAtLimitOrEnd)
+{
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content.append(char('a' + i % 26));
+    const QString file = write("big.bin", content);
+    EXPECT_EQ(readFirstBytes(file, 3000), content.left(3000));
+    EXPECT_EQ(readFirstBytes(file, 1000000), content);
+    EXPECT_EQ(readFirstBytes(file, 0), QByteArray());
+    EXPECT_EQ(readFirstBytes(write("short", "abc"), 3000), QByteArray("abc"));
+    EXPECT_EQ(readWholeFile(file), content);
+    EXPECT_EQ(readWholeFile(write("zero", {})), QByteArray());
+}
+
+TEST_F(FilesTest, ListFilesMatchesIgnoringCaseAndSorts)
+{
+    for (const char *name : {"b.ttf", "A.TTF", "c.Ttf", "notes.txt", ".hidden.ttf", "Zed.ttf"})
+        write(name, "x");
+    QDir(m_dir.path()).mkdir("folder.ttf");
+
+    EXPECT_EQ(listFiles(m_dir.path(), "*.ttf"), QStringList({"A.TTF", "b.ttf", "c.Ttf", "Zed.ttf"}));
+    EXPECT_EQ(listFiles(m_dir.path() + "/", "*.TTF", true),
+              QStringList({".hidden.ttf", "A.TTF", "b.ttf", "c.Ttf", "Zed.ttf"}));
+    EXPECT_EQ(listFiles(m_dir.path(), "*.fon"), QStringList());
+}
+
+TEST_F(FilesTest, ListFoldersSortedWithoutFiles)
+{
+    QDir dir(m_dir.path());
+    for (const char *name : {"beta", "Alpha", "gamma"})
+        dir.mkdir(name);
+    write("file", "x");
+    EXPECT_EQ(listFolders(m_dir.path()), QStringList({"Alpha", "beta", "gamma"}));
+}
+
+TEST_F(FilesTest, DeleteMatchingRemovesOnlyMatchingFiles)
+{
+    for (const char *name : {"a.FOT", "b.fot", "c.FOR", "keep.ttf", ".x.fot"})
+        write(name, "x");
+    QDir(m_dir.path()).mkdir("dir.fot");
+
+    EXPECT_EQ(deleteMatching(m_dir.path(), "*.fot"), 3);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                           QDir::Name),
+              QStringList({"c.FOR", "dir.fot", "keep.ttf"}));
+    EXPECT_EQ(deleteMatching(m_dir.path(), "*.fot"), 0);
+}
+
+TEST_F(FilesTest, DeleteRenameAndCopy)
+{
+    const QString source = write("source.ttf", "font bytes");
+    const QString target = write("target.ttf", "older and longer content");
+
+    copyFile(source, target);
+    EXPECT_EQ(contentOf(target), QByteArray("font bytes"));
+    EXPECT_EQ(contentOf(source), QByteArray("font bytes"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file is left beside the target";
+
+    copyFile(source, path("new.ttf"));
+    EXPECT_EQ(contentOf(path("new.ttf")), QByteArray("font bytes"));
+
+    copyFile(source, source);
+    EXPECT_EQ(contentOf(source), QByteArray("font bytes")) << "copying a file onto itself keeps it";
+
+    renameFile(path("new.ttf"), target);
+    EXPECT_FALSE(fileExists(path("new.ttf")));
+    EXPECT_EQ(contentOf(target), QByteArray("font bytes"));
+
+    deleteFile(target);
+    EXPECT_FALSE(fileExists(target));
+}
+
+TEST_F(FilesTest, WriteAtomicallyReplacesAndAppendCreates)
+{
+    const QString file = path("url.txt");
+    writeFileAtomically(file, "first");
+    EXPECT_EQ(contentOf(file), QByteArray("first"));
+    writeFileAtomically(file, "second, longer");
+    EXPECT_EQ(contentOf(file), QByteArray("second, longer"));
+    writeFileAtomically(file, {});
+    EXPECT_EQ(contentOf(file), QByteArray());
+
+    const QString log = path("tmp.txt");
+    appendToFile(log, "one\r\n");
+    appendToFile(log, "two\r\n");
+    EXPECT_EQ(contentOf(log), QByteArray("one\r\ntwo\r\n"));
+}
+
+struct DeniedCase
+{
+    const char *name;
+    std::function<void(const QString &folder)> action;
+    std::function<void(const QString &folder)> check;
+};
+
+class DeniedFolderTest : public ::testing::TestWithParam<DeniedCase>
+{
+};
+
+// A folder the user may not write to or read: the action fails with 70 and
+// what was in the folder stays as it was.
+TEST_P(DeniedFolderTest, RaisesPermissionDeniedAndKeepsOldContent)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "permission checks do not apply to root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    test::writeFixture(folder, "url.txt", "old content");
+    test::writeFixture(dir.path(), "source.ttf", "new font");
+    {
+        PermissionGuard guard(folder, GetParam().name == std::string("ListUnreadable") ? 0000 : 0555);
+        EXPECT_EQ(errorNumberOf([&] { GetParam().action(folder); }), 70);
+    }
+    GetParam().check(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, DeniedFolderTest,
+    ::testing::Values(
+        DeniedCase{"WriteAtomically",
+                   [](const QString &f) { writeFileAtomically(f + "/url.txt", "new content"); },
+                   [](const QString &f) { EXPECT_EQ(contentOf(f + "/url.txt"), "old content"); }},
+        DeniedCase{"CopyOverExisting",
+                   [](const QString &f) { copyFile(f + "/../source.ttf", f + "/url.txt"); },
+                   [](const QString &f) { EXPECT_EQ(contentOf(f + "/url.txt"), "old content"); }},
+        DeniedCase{"Delete", [](const QString &f) { deleteFile(f + "/url.txt"); },
+                   [](const QString &f) { EXPECT_TRUE(fileExists(f + "/url.txt")); }},
+        DeniedCase{"ListUnreadable", [](const QString &f) { listFiles(f, "*"); },
+                   [](const QString &f) { EXPECT_TRUE(fileExists(f + "/url.txt")); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, UnreadableFileRaisesPermissionDenied)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "permission checks do not apply to root";
+    const QString file = write("secret.ttf", "x");
+    PermissionGuard guard(file, 0000);
+    EXPECT_EQ(errorNumberOf([&] { readFirstBytes(file, 10); }), 70);
+}
+
+TEST_F(FilesTest, FullDiskRaisesDiskFull)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    EXPECT_EQ(errorNumberOf([] { appendToFile("/dev/full", QByteArray(8192, 'x')); }), 61);
+}
