@@ -1,0 +1,226 @@
+#include "platform/runtime_error.h"
+#include "platform/settings_store.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace glyphor;
+
+namespace {
+
+const QString App = QStringLiteral("Glyphor");
+const QString Section = QStringLiteral("Settings");
+
+QString iniPath()
+{
+    return test::TestEnvironment::instance().configHome() + QStringLiteral("/Glyphor/Glyphor.ini");
+}
+
+// Points XDG_CONFIG_HOME at a folder of the test's own for its lifetime.
+class ConfigHomeGuard
+{
+public:
+    explicit ConfigHomeGuard(const QString &folder)
+        : m_old(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    }
+    ~ConfigHomeGuard() { qputenv("XDG_CONFIG_HOME", m_old); }
+    ConfigHomeGuard(const ConfigHomeGuard &) = delete;
+    ConfigHomeGuard &operator=(const ConfigHomeGuard &) = delete;
+
+private:
+    QByteArray m_old;
+};
+
+class SettingsStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QFile::remove(iniPath()); }
+    void TearDown() override { QFile::remove(iniPath()); }
+
+    void writeIni(const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+        test::writeFixture(QFileInfo(iniPath()).absolutePath(), "Glyphor.ini", text);
+    }
+
+    std::unique_ptr<SettingsStore> m_store = makeIniSettingsStore();
+};
+
+} // namespace
+
+struct RoundTripCase
+{
+    const char *name;
+    QString value;
+};
+
+class SettingsRoundTripTest : public SettingsStoreTest,
+                              public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(SettingsRoundTripTest, ReadsBackExactlyWhatWasSaved)
+{
+    m_store->SaveSetting(App, Section, "SampleText", GetParam().value);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "SampleText"), GetParam().value);
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "SampleText", "default"),
+              GetParam().value)
+        << "a new store reads the value from the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"Plain", "Arial"},
+        RoundTripCase{"Empty", ""},
+        RoundTripCase{"Number", "12"},
+        RoundTripCase{"Path", "/home/user/My Fonts/"},
+        RoundTripCase{"Commas", "a, b,c"},
+        RoundTripCase{"OnlyComma", ","},
+        RoundTripCase{"Quotes", "He said \"hi\" and 'bye'"},
+        RoundTripCase{"CrLfLines", "line one\r\nline two\r\n"},
+        RoundTripCase{"TabAndBackslash", "a\tb\\c\\"},
+        RoundTripCase{"LeadingAndTrailingBlanks", "  padded  "},
+        RoundTripCase{"VariantPrefix", "@Variant(\\0\\0\\0\\x7f)"},
+        RoundTripCase{"ByteArrayPrefix", "@ByteArray(abc)"},
+        RoundTripCase{"AtSign", "@"},
+        RoundTripCase{"SemicolonAndEquals", "a=b; c#d"},
+        RoundTripCase{"NonAscii", QString::fromUtf8("Größe – Ωmega 漢字 😀")},
+        RoundTripCase{"BracketsLikeSection", "[Settings]"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, MissingKeyReadsDefault)
+{
+    EXPECT_EQ(m_store->GetSetting(App, Section, "LastDir"), QString());
+    EXPECT_EQ(m_store->GetSetting(App, Section, "LastDir", "/home/"), QString("/home/"));
+    m_store->SaveSetting(App, Section, "Other", "x");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "LastDir", "dflt"), QString("dflt"));
+    EXPECT_EQ(m_store->GetSetting(App, "OtherSection", "Other", "dflt"), QString("dflt"))
+        << "sections are separate";
+}
+
+TEST_F(SettingsStoreTest, WritesTheIniFileInTheSettingsGroup)
+{
+    m_store->SaveSetting(App, Section, "FontSize", "24");
+    m_store->SaveSetting(App, Section, "Tab", "1");
+    m_store->SaveSetting(App, Section, "FontSize", "36");
+
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the file lives in $XDG_CONFIG_HOME/Glyphor/";
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("[Settings]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FontSize=36")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Tab=1")) << text.toStdString();
+}
+
+TEST_F(SettingsStoreTest, FollowsConfigHome)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    {
+        ConfigHomeGuard guard(other.path());
+        m_store->SaveSetting(App, Section, "LastDrive", "/mnt/usb");
+        EXPECT_TRUE(QFile::exists(other.path() + "/Glyphor/Glyphor.ini"));
+        EXPECT_EQ(m_store->GetSetting(App, Section, "LastDrive"), QString("/mnt/usb"));
+    }
+    EXPECT_EQ(m_store->GetSetting(App, Section, "LastDrive", "none"), QString("none"));
+}
+
+struct HandEditedCase
+{
+    const char *name;
+    QByteArray line;
+    QString expected;
+};
+
+class SettingsHandEditedTest : public SettingsStoreTest,
+                               public ::testing::WithParamInterface<HandEditedCase>
+{
+};
+
+TEST_P(SettingsHandEditedTest, ReadsAsTextWithoutFailing)
+{
+    // The edited line comes last, as an unclosed quote runs to the end of the file.
+    writeIni("[Settings]\nTab=1\n" + GetParam().line);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Key", "dflt"), GetParam().expected);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsHandEditedTest,
+    ::testing::Values(
+        HandEditedCase{"Plain", "Key=Courier New", "Courier New"},
+        HandEditedCase{"UnquotedCommas", "Key=a, b", "a, b"},
+        HandEditedCase{"QuotedCommas", "Key=\"a, b\"", "a, b"},
+        HandEditedCase{"EmptyValue", "Key=", ""},
+        HandEditedCase{"ByteArray", "Key=@ByteArray(xyz)", "xyz"},
+        HandEditedCase{"BrokenVariant", "Key=@Variant(\\0\\0)", ""},
+        HandEditedCase{"UnknownVariantType", "Key=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)", ""},
+        HandEditedCase{"UnclosedQuote", "Key=\"abc", "abc"},
+        HandEditedCase{"NoEqualsSign", "Key", "dflt"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, BinaryGarbageFileDoesNotCrash)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage.append(char((i * 37 + 11) % 256));
+    writeIni(garbage);
+    EXPECT_NO_THROW({
+        const QString value = m_store->GetSetting(App, Section, "Key", "dflt");
+        (void)value;
+    });
+}
+
+TEST_F(SettingsStoreTest, UnwritableFileRaisesInsteadOfDroppingTheValue)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permission checks do not apply to root";
+    m_store->SaveSetting(App, Section, "FontSize", "24");
+    const QByteArray folder = QFile::encodeName(QFileInfo(iniPath()).absolutePath());
+    ::chmod(QFile::encodeName(iniPath()).constData(), 0444);
+    ::chmod(folder.constData(), 0555);
+    struct Restore
+    {
+        QByteArray folder;
+        ~Restore()
+        {
+            ::chmod(folder.constData(), 0755);
+            ::chmod(QFile::encodeName(iniPath()).constData(), 0644);
+        }
+    } restore{folder};
+
+    try {
+        m_store->SaveSetting(App, Section, "FontSize", "36");
+        ADD_FAILURE() << "no error raised for an unwritable settings file";
+    } catch (const RuntimeError &error) {
+        EXPECT_TRUE(error.number() == 70 || error.number() == 75) << error.number();
+    }
+    EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("24"));
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("FontSize=24")) << "the old file is kept";
+}
+
+TEST_F(SettingsStoreTest, ConfigFolderThatIsAFileRaises)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    test::writeFixture(other.path(), "Glyphor", "not a folder");
+    ConfigHomeGuard guard(other.path());
+    try {
+        m_store->SaveSetting(App, Section, "FontSize", "36");
+        ADD_FAILURE() << "no error raised when the settings folder cannot be made";
+    } catch (const RuntimeError &error) {
+        EXPECT_TRUE(error.number() == 70 || error.number() == 75) << error.number();
+    }
+}
