@@ -1,1 +1,57 @@
 #include "platform/process_launcher.h"
+
+#include "platform/runtime_error.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace glyphor {
+
+namespace {
+
+bool isExecutableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+class QtProcessLauncher final : public ProcessLauncher
+{
+public:
+    QString FindProgram(const QStringList &candidates) override
+    {
+        for (const QString &candidate : candidates) {
+            if (candidate.isEmpty())
+                continue;
+            if (candidate.contains(QLatin1Char('/'))) {
+                if (isExecutableFile(candidate))
+                    return QFileInfo(candidate).absoluteFilePath();
+                continue;
+            }
+            const QString found = QStandardPaths::findExecutable(candidate);
+            if (!found.isEmpty())
+                return found;
+        }
+        return QString();
+    }
+
+    void StartDetached(const QString &program, const QStringList &arguments) override
+    {
+        const QString path = program.contains(QLatin1Char('/'))
+                                 ? (isExecutableFile(program) ? program : QString())
+                                 : QStandardPaths::findExecutable(program);
+        // Reported with the plain description, as the user's message shows it.
+        if (path.isEmpty() || !QProcess::startDetached(path, arguments))
+            throw RuntimeError(Err::FileNotFound);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<ProcessLauncher> makeProcessLauncher()
+{
+    return std::make_unique<QtProcessLauncher>();
+}
+
+} // namespace glyphor

@@ -51,10 +51,7 @@ public:
         case QSettings::NoError:
             return;
         case QSettings::AccessError:
-            throw RuntimeError(Err::PermissionDenied,
-                               QStringLiteral("Permission denied: the settings file %1 cannot be "
-                                              "written")
-                                   .arg(path));
+            throw RuntimeError(Err::PermissionDenied);
         case QSettings::FormatError:
             throw RuntimeError(Err::PathFileAccessError,
                                QStringLiteral("Path/File access error: the settings file %1 is "
