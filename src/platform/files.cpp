@@ -227,6 +227,9 @@ void copyFile(const QString &source, const QString &target)
         throw RuntimeError(Err::PathNotFound);
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return;
+    // A read-only file is not replaced behind the user's back.
+    if (QFileInfo(target).exists() && !QFileInfo(target).isWritable())
+        throw RuntimeError(Err::PathFileAccessError);
 
     PosixFile in(source, O_RDONLY);
     if (!in.isOpen())

@@ -92,6 +92,7 @@ TEST_P(TrailingSlashTest, AppendsSlashOnlyWhenMissing)
 INSTANTIATE_TEST_SUITE_P(
     Paths, TrailingSlashTest,
     ::testing::Values(TrailingSlashCase{"Root", "/", "/"},
+                      TrailingSlashCase{"EmptyStaysEmpty", "", ""},
                       TrailingSlashCase{"Folder", "/a/b", "/a/b/"},
                       TrailingSlashCase{"FolderWithSlash", "/a/b/", "/a/b/"},
                       TrailingSlashCase{"MountPoint", "/mnt/usb", "/mnt/usb/"},
@@ -331,6 +332,17 @@ TEST_F(FilesTest, UnreadableFileRaisesPermissionDenied)
     const QString file = write("secret.ttf", "x");
     PermissionGuard guard(file, 0000);
     EXPECT_EQ(errorNumberOf([&] { readFirstBytes(file, 10); }), 70);
+}
+
+TEST_F(FilesTest, CopyDoesNotReplaceAReadOnlyFile)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "permission checks do not apply to root";
+    const QString source = write("source.ttf", "new");
+    const QString target = write("target.ttf", "old");
+    PermissionGuard guard(target, 0444);
+    EXPECT_EQ(errorNumberOf([&] { copyFile(source, target); }), 75);
+    EXPECT_EQ(contentOf(target), QByteArray("old"));
 }
 
 TEST_F(FilesTest, FullDiskRaisesDiskFull)
