@@ -1,1 +1,892 @@
-// placeholder
+#include "app/frm_main.h"
+
+#include "app/conversions.h"
+#include "app/error_advice.h"
+#include "app/error_trap.h"
+#include "app/globals.h"
+#include "app/key_codes.h"
+#include "app/twips.h"
+#include "catalog/check_pictures.h"
+#include "catalog/dir_list_box.h"
+#include "catalog/drive_list_box.h"
+#include "catalog/fot_reader.h"
+#include "catalog/grid.h"
+#include "catalog/grid_model.h"
+#include "catalog/installed_typefaces.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/font_style_reader.h"
+#include "platform/font_system.h"
+#include "platform/process_launcher.h"
+#include "platform/settings_store.h"
+#include "platform/system_info.h"
+#include "preview/sample_texts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace glyphor {
+
+namespace {
+
+const QString CopyrightNotice = QStringLiteral("Copyright \u00A9 1997-2026 Brackwell Software");
+
+// The rows of the contact lines in the Technical Support message.
+const QString SupportContacts = QStringLiteral(
+    "Internet e-mail: support@brackwell.example\r\n"
+    "Online service: Brackwell Software forum, fonts section\r\n"
+    "Online service: Brackwell Software mailbox, GLYPHOR\r\n");
+
+QString settingKeyValue(SettingsStore &store, const QString &key)
+{
+    return store.GetSetting(AppName, SettingsSection, key, QString());
+}
+
+void saveSetting(SettingsStore &store, const QString &key, const QString &value)
+{
+    store.SaveSetting(AppName, SettingsSection, key, value);
+}
+
+// The text of a single-precision number as the settings store keeps it.
+QString singleText(double value)
+{
+    return QString::number(static_cast<float>(value), 'g', 7);
+}
+
+} // namespace
+
+SizeScrollBar::SizeScrollBar(QWidget *parent)
+    : QScrollBar(Qt::Vertical, parent)
+{
+    // Qt's value grows downwards; the size is stored mirrored so that the top
+    // end is 99 and the upper arrow enlarges.
+    setRange(Max, Min);
+    setSingleStep(1);
+    setPageStep(1);
+    setValue(Min + Max - 12);
+    connect(this, &QScrollBar::valueChanged, this, &SizeScrollBar::Change);
+}
+
+void SizeScrollBar::SetValue(int size)
+{
+    if (size < Max || size > Min)
+        throw RuntimeError(380);
+    setValue(Min + Max - size);
+}
+
+frmMain::frmMain(Services &services, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services)
+    , m_g(services.globals)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Glyphor"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QApplication::windowIcon());
+    imgChecked = MakeCheckedPicture();
+    imgUnchecked = MakeUncheckedPicture();
+    createControls();
+    createMenus();
+    placeControls();
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmMain::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPointSizeF(8.25);
+    formFont.setBold(true);
+    client->setFont(formFont);
+    setCentralWidget(client);
+
+    tabBy = new QTabWidget(client);
+    tabBy->setObjectName(QStringLiteral("tabBy"));
+    tabBy->addTab(new QWidget(tabBy), QStringLiteral("Installed Typefaces"));
+    tabBy->addTab(new QWidget(tabBy), QStringLiteral("TTF files"));
+    tabBy->setFocusPolicy(Qt::TabFocus);
+
+    // The controls of both tabs are children of the tab control itself and
+    // are shown or hidden with their tab, so their places are relative to it.
+    Picture1 = new QWidget(tabBy);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    grdFonts = new Grid(Picture1);
+    grdFonts->setObjectName(QStringLiteral("grdFonts"));
+    lblFIIW = new QLabel(QStringLiteral("      "), tabBy);
+    lblFIIW->setObjectName(QStringLiteral("lblFIIW"));
+
+    Picture2 = new QWidget(tabBy);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAutoFillBackground(true);
+    QPalette white = Picture2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture2->setPalette(white);
+    grdFiles = new Grid(Picture2);
+    grdFiles->setObjectName(QStringLiteral("grdFiles"));
+    dirDirectory = new DirListBox(tabBy);
+    dirDirectory->setObjectName(QStringLiteral("dirDirectory"));
+    drvDrive = new DriveListBox(m_services.system, tabBy);
+    drvDrive->setObjectName(QStringLiteral("drvDrive"));
+    lblFileName = new QLabel(tabBy);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    lblFileName->hide();
+
+    Frame1 = new QGroupBox(QStringLiteral("Preview"), client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    lblFontName = new QLabel(QStringLiteral("File Typeface:"), Frame1);
+    lblFontName->setObjectName(QStringLiteral("lblFontName"));
+    txtFontName = new QLineEdit(Frame1);
+    txtFontName->setObjectName(QStringLiteral("txtFontName"));
+    txtFontName->setReadOnly(true);
+    txtFontName->setCursor(Qt::ArrowCursor);
+    QPalette grey = txtFontName->palette();
+    grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+    txtFontName->setPalette(grey);
+    Label1_0 = new QLabel(QStringLiteral("Point Si&ze:"), Frame1);
+    Label1_0->setObjectName(QStringLiteral("Label1_0"));
+    Label1_0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtFontSize = new QLineEdit(Frame1);
+    txtFontSize->setObjectName(QStringLiteral("txtFontSize"));
+    txtFontSize->setMaxLength(2);
+    Label1_0->setBuddy(txtFontSize);
+    vscSize = new SizeScrollBar(Frame1);
+    vscSize->setObjectName(QStringLiteral("vscSize"));
+    txtDisp = new QPlainTextEdit(Frame1);
+    txtDisp->setObjectName(QStringLiteral("txtDisp"));
+    txtDisp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDisp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont dispFont(QStringLiteral("Arial"));
+    dispFont.setPointSizeF(14.25);
+    dispFont.setItalic(true);
+    txtDisp->setFont(dispFont);
+
+    lblStatusBar = new QLabel(client);
+    lblStatusBar->setObjectName(QStringLiteral("lblStatusBar"));
+    lblStatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    connect(grdFonts, &Grid::Click, this, &frmMain::grdFonts_Click);
+    connect(grdFonts, &Grid::KeyDown, this, &frmMain::grdFonts_KeyDown);
+    connect(grdFonts, &Grid::KeyUp, this, &frmMain::grdFonts_KeyUp);
+    connect(grdFiles, &Grid::Click, this, &frmMain::grdFiles_Click);
+    connect(grdFiles, &Grid::KeyDown, this, &frmMain::grdFiles_KeyDown);
+    connect(grdFiles, &Grid::KeyUp, this, &frmMain::grdFiles_KeyUp);
+    connect(drvDrive, &DriveListBox::Change, this, &frmMain::drvDrive_Change);
+    connect(drvDrive, &DriveListBox::KeyDown, this, &frmMain::drvDrive_KeyDown);
+    connect(dirDirectory, &DirListBox::Change, this, &frmMain::dirDirectory_Change);
+    connect(dirDirectory, &DirListBox::KeyDown, this, &frmMain::dirDirectory_KeyDown);
+    connect(dirDirectory, &DirListBox::OpenFailed, this,
+            [this](int number) { ReportError(m_services.dialogs, number); });
+    connect(tabBy, &QTabWidget::currentChanged, this, [this](int) {
+        const int previous = m_previousTab;
+        m_previousTab = Tab();
+        showTabControls(Tab());
+        tabBy_Click(previous);
+    });
+    connect(vscSize, &SizeScrollBar::Change, this, &frmMain::vscSize_Change);
+    connect(txtFontName, &QLineEdit::textChanged, this, &frmMain::txtFontName_Change);
+    filFile.PathChange = [this] { filFile_PathChange(); };
+    filFile.Click = [this] { filFile_Click(); };
+}
+
+void frmMain::placeControls()
+{
+    centralWidget()->setFixedSize(TwipsRect(0, 0, 5445, 5955).size());
+    tabBy->setGeometry(TwipsRect(60, 60, 5325, 2835));
+    Picture1->setGeometry(TwipsRect(120, 450, 5085, 1875));
+    grdFonts->setGeometry(0, 0, Picture1->width(), Picture1->height());
+    lblFIIW->move(TwipsRect(2400, 2400, 0, 0).topLeft());
+    Picture2->setGeometry(TwipsRect(120, 450, 1845, 1875));
+    grdFiles->setGeometry(0, 0, Picture2->width(), Picture2->height());
+    dirDirectory->setGeometry(TwipsRect(2070, 450, 3135, 1830));
+    drvDrive->setGeometry(TwipsRect(2070, 2400, 3135, 315));
+    lblFileName->move(TwipsRect(120, 390, 0, 0).topLeft());
+    Frame1->setGeometry(TwipsRect(60, 2940, 5325, 2715));
+    lblFontName->move(TwipsRect(150, 345, 0, 0).topLeft());
+    lblFontName->adjustSize();
+    txtFontName->setGeometry(TwipsRect(1260, 300, 2265, 285));
+    Label1_0->adjustSize();
+    Label1_0->move(TwipsRect(3810, 345, 0, 0).topLeft()
+                   - QPoint(Label1_0->width() - TwipsToPixels(765), 0));
+    txtFontSize->setGeometry(TwipsRect(4620, 308, 345, 285));
+    vscSize->setGeometry(TwipsRect(5010, 300, 165, 300));
+    txtDisp->setGeometry(TwipsRect(150, 690, 5025, 1875));
+    lblStatusBar->setGeometry(TwipsRect(0, 5700, 5445, 255));
+    for (QWidget *w : std::initializer_list<QWidget *>{Picture1, lblFIIW, Picture2, dirDirectory,
+                                                       drvDrive})
+        w->raise();
+    showTabControls(0);
+    adjustSize();
+    setFixedSize(size());
+}
+
+void frmMain::showTabControls(int tab)
+{
+    Picture1->setVisible(tab == 0);
+    lblFIIW->setVisible(tab == 0);
+    Picture2->setVisible(tab == 1);
+    dirDirectory->setVisible(tab == 1);
+    drvDrive->setVisible(tab == 1);
+}
+
+void frmMain::createMenus()
+{
+    auto action = [this](QMenu *menu, const char *name, const QString &caption,
+                         const QKeySequence &shortcut = {}) {
+        auto *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
+            addAction(a); // keeps the shortcut alive while its menu is hidden
+        }
+        return a;
+    };
+    auto menuOf = [](QMenu *menu, const char *name) {
+        menu->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+
+    mnuFile = menuOf(menuBar()->addMenu(QStringLiteral("&File")), "mnuFile");
+    selInternet = menuOf(mnuFile->addMenu(QStringLiteral("&Internet")), "selInternet");
+    selVisit = action(selInternet, "selVisit", QStringLiteral("Visit &Brackwell Software..."));
+    selAddSite = action(selInternet, "selAddSite", QStringLiteral("&Add/Remove related sites..."));
+    selIB = action(selInternet, "selIB", QStringLiteral("&Set default Internet browser..."));
+    selSites.push_back(action(selInternet, "selSites", QString()));
+    selSites[0]->setVisible(false);
+    mnuFile->addSeparator();
+    selCharMap = action(mnuFile, "selCharMap", QStringLiteral("Cha&racter Map"));
+    selControlPanel = action(mnuFile, "selControlPanel", QStringLiteral("&Control Panel"));
+    mnuFile->addSeparator();
+    selPrinterSetup = action(mnuFile, "selPrinterSetup", QStringLiteral("Printer Set&up..."));
+    mnuFile->addSeparator();
+    selExit = action(mnuFile, "selExit", QStringLiteral("E&xit"));
+
+    // The Edit menu is never shown; its shortcuts work all the same.
+    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    selCut = action(mnuEdit, "selCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    selCopy = action(mnuEdit, "selCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    selPaste =
+        action(mnuEdit, "selPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    mnufont = menuOf(menuBar()->addMenu(QStringLiteral("Fon&t")), "mnufont");
+    selPrint = action(mnufont, "selPrint", QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    selFindFont =
+        action(mnufont, "selFindFont", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnufont->addSeparator();
+    selCopytoDisk =
+        action(mnufont, "selCopytoDisk", QStringLiteral("&Copy files of checked typefaces..."));
+    selAddFontToWindows =
+        action(mnufont, "selAddFontToWindows", QStringLiteral("Use thi&s font in Windows"));
+    selShowFontCount = action(mnufont, "selShowFontCount", QStringLiteral("&Show font count"));
+    selShowFontCount->setCheckable(true);
+    mnufont->addSeparator();
+    selCheckAll = action(mnufont, "selCheckAll", QStringLiteral("Check &all"),
+                         QKeySequence(Qt::CTRL | Qt::Key_A));
+    selUncheckAll = action(mnufont, "selUncheckAll", QStringLiteral("&Uncheck all"),
+                           QKeySequence(Qt::CTRL | Qt::Key_U));
+
+    h23 = menuOf(menuBar()->addMenu(QStringLiteral("&Preview")), "h23");
+    mnufontInst = action(h23, "mnufontInst", QStringLiteral("View i&nstalled fonts"));
+    mnufontInst->setVisible(false);
+    selFontFiles = action(h23, "selFontFiles", QStringLiteral("View font &files"));
+    selFontFiles->setVisible(false);
+    selSampleText = menuOf(h23->addMenu(QStringLiteral("Sample &Text")), "selSampleText");
+    selShowAllChars = action(selSampleText, "selShowAllChars", QStringLiteral("&All characters"));
+    selTheQuick = action(selSampleText, "selTheQuick", QStringLiteral("&The quick brown fox..."));
+    selSampleText->addSeparator();
+    selARCST = action(selSampleText, "selARCST", QStringLiteral("&Add/Remove custom text..."));
+    selDesc.push_back(action(selSampleText, "selDesc", QString()));
+    selDesc[0]->setVisible(false);
+    h23->addSeparator();
+    selChangetoFontDir =
+        action(h23, "selChangetoFontDir", QStringLiteral("&Windows font directory"));
+    h23->addSeparator();
+    selIncreaseSize = action(h23, "selIncreaseSize", QStringLiteral("Inc&rease size"),
+                             QKeySequence(Qt::CTRL | Qt::Key_R));
+    selDecreaseSize = action(h23, "selDecreaseSize", QStringLiteral("&Decrease size"),
+                             QKeySequence(Qt::CTRL | Qt::Key_D));
+    h23->addSeparator();
+    selRefreshTypefaceList =
+        action(h23, "selRefreshTypefaceList", QStringLiteral("Re&fresh installed fonts"));
+    selRefreshTypefaceList->setEnabled(false);
+
+    mnuHelp = menuOf(menuBar()->addMenu(QStringLiteral("&Help")), "mnuHelp");
+    selTechnicalSupport =
+        action(mnuHelp, "selTechnicalSupport", QStringLiteral("&Technical Support..."));
+    mnuHelp->addSeparator();
+    selAbout = action(mnuHelp, "selAbout", QStringLiteral("&About..."));
+
+    connect(selExit, &QAction::triggered, this, &frmMain::selExit_Click);
+    connect(selCharMap, &QAction::triggered, this, &frmMain::selCharMap_Click);
+    connect(selControlPanel, &QAction::triggered, this, &frmMain::selControlPanel_Click);
+    connect(selCut, &QAction::triggered, this, &frmMain::EditCut);
+    connect(selCopy, &QAction::triggered, this, &frmMain::EditCopy);
+    connect(selPaste, &QAction::triggered, this, &frmMain::EditPaste);
+    connect(mnufont, &QMenu::aboutToShow, this, &frmMain::mnufont_Click);
+    // The command sets the check mark itself; undo the automatic toggle first.
+    connect(selShowFontCount, &QAction::triggered, this, [this](bool checked) {
+        selShowFontCount->setChecked(!checked);
+        selShowFontCount_Click();
+    });
+    connect(selCheckAll, &QAction::triggered, this, &frmMain::selCheckAll_Click);
+    connect(selUncheckAll, &QAction::triggered, this, &frmMain::selUncheckAll_Click);
+    connect(mnufontInst, &QAction::triggered, this, &frmMain::mnufontInst_Click);
+    connect(selFontFiles, &QAction::triggered, this, &frmMain::selFontFiles_Click);
+    connect(selShowAllChars, &QAction::triggered, this, &frmMain::selShowAllChars_Click);
+    connect(selTheQuick, &QAction::triggered, this, &frmMain::selTheQuick_Click);
+    connect(selARCST, &QAction::triggered, this, &frmMain::selARCST_Click);
+    connect(selChangetoFontDir, &QAction::triggered, this, &frmMain::selChangetoFontDir_Click);
+    connect(selIncreaseSize, &QAction::triggered, this, &frmMain::selIncreaseSize_Click);
+    connect(selDecreaseSize, &QAction::triggered, this, &frmMain::selDecreaseSize_Click);
+    connect(selRefreshTypefaceList, &QAction::triggered, this,
+            &frmMain::selRefreshTypefaceList_Click);
+    connect(selTechnicalSupport, &QAction::triggered, this, &frmMain::selTechnicalSupport_Click);
+    connect(selAbout, &QAction::triggered, this, &frmMain::selAbout_Click);
+}
+
+int frmMain::Tab() const
+{
+    return tabBy->currentIndex();
+}
+
+void frmMain::SetTab(int tab)
+{
+    if (tab < 0 || tab >= tabBy->count())
+        throw RuntimeError(380);
+    tabBy->setCurrentIndex(tab);
+}
+
+void frmMain::SetTabCaption(int tab, const QString &caption)
+{
+    tabBy->setTabText(tab, caption);
+}
+
+QString frmMain::TabCaption(int tab) const
+{
+    return tabBy->tabText(tab);
+}
+
+void frmMain::setBusy(bool busy)
+{
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+int frmMain::windowTopTwips() const
+{
+    return static_cast<int>(PixelsToTwips(frameGeometry().top(), logicalDpiY()));
+}
+
+int frmMain::windowLeftTwips() const
+{
+    return static_cast<int>(PixelsToTwips(frameGeometry().left(), logicalDpiX()));
+}
+
+void frmMain::Form_Load()
+{
+    const auto failure = Trapped([this] {
+        setBusy(true);
+        m_g.AppDir = withTrailingSlash(m_services.system.AppDir());
+
+        // The style component's readiness; FreeType stands in for the maker's
+        // helper program, so nothing is started when it is not ready.
+        std::int16_t ready = 0;
+        IgnoringErrors([&] { ready = m_services.styleReader.GetReady(); });
+        (void)ready;
+
+        FontsCheckList.SetBaseControl(grdFonts->Model());
+        FontsCheckList.SetCheckedPicture(imgChecked);
+        FontsCheckList.SetUnCheckedPicture(imgUnchecked);
+        FilesCheckList.SetBaseControl(grdFiles->Model());
+        FilesCheckList.SetCheckedPicture(imgChecked);
+        FilesCheckList.SetUnCheckedPicture(imgUnchecked);
+
+        const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+        for (QWidget *w : std::initializer_list<QWidget *>{this, tabBy, txtFontName, lblStatusBar}) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, buttonFace);
+            if (w == txtFontName)
+                p.setColor(QPalette::Base, buttonFace);
+            w->setPalette(p);
+        }
+
+        grdFonts->setGeometry(Picture1->contentsRect());
+        grdFiles->setGeometry(Picture2->contentsRect());
+        // Hidden widgets get their resize events late; the lists need the
+        // widths now.
+        grdFonts->UpdateModelSize();
+        grdFiles->UpdateModelSize();
+
+        m_g.OSName = m_services.system.OSName();
+
+        SettingsStore &store = m_services.settings;
+        const QString top = settingKeyValue(store, QStringLiteral("frmMainTop"));
+        const QString left = settingKeyValue(store, QStringLiteral("frmMainLeft"));
+        txtFontSize->setText(settingKeyValue(store, QStringLiteral("FontSize")));
+        const QString tab = settingKeyValue(store, QStringLiteral("Tab"));
+        m_g.LastDrive = settingKeyValue(store, QStringLiteral("LastDrive"));
+        m_g.LastDir = settingKeyValue(store, QStringLiteral("LastDir"));
+        m_g.FindPath = settingKeyValue(store, QStringLiteral("FindPath"));
+        const QString showFontCount = settingKeyValue(store, QStringLiteral("ShowFontCount"));
+        m_g.InternetBrowser = settingKeyValue(store, QStringLiteral("InternetBrowser"));
+
+        // A stored size the scroll bar cannot take would stop every later
+        // start at the same place, since it is saved again at exit; it counts
+        // as a bad value.
+        const int storedSize = RoundHalfEven(Val(txtFontSize->text()));
+        if (Val(txtFontSize->text()) > 0 && storedSize >= SizeScrollBar::Max
+            && storedSize <= SizeScrollBar::Min) {
+            vscSize->SetValue(storedSize);
+        } else {
+            txtFontSize->setText(QStringLiteral("12"));
+        }
+
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        if (top.isEmpty() || left.isEmpty() || Val(top) <= 0 || Val(left) <= 0) {
+            move(PlaceAboveCentre(screen, frameGeometry().size()));
+        } else {
+            move(TwipsToPixels(Val(left), logicalDpiX()), TwipsToPixels(Val(top), logicalDpiY()));
+        }
+
+        m_g.FontDir = withTrailingSlash(m_services.system.FontDir());
+
+        drvDrive->SetDrive(m_g.FontDir);
+        dirDirectory->SetPath(m_g.FontDir);
+
+        LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
+        FillCheckedList(lstFonts, FontsCheckList);
+
+        filFile_PathChange();
+
+        grdFonts->Model().SetRow(0);
+        grdFiles->Model().SetRow(0);
+
+        // A tab number that does not exist counts as not numeric.
+        const bool tabValid = IsNumeric(tab) && RoundHalfEven(Val(tab)) >= 0
+                              && RoundHalfEven(Val(tab)) < tabBy->count();
+        const int wantedTab = tabValid ? RoundHalfEven(Val(tab)) : 0;
+        if (wantedTab != Tab())
+            SetTab(wantedTab);
+
+        QCoreApplication::processEvents();
+
+        txtDisp->setPlainText(settingKeyValue(store, QStringLiteral("Characters")));
+        if (txtDisp->toPlainText().trimmed().isEmpty())
+            selShowAllChars_Click();
+
+        if (m_g.VerifyFontDir == True) {
+            m_services.dialogs.MsgBox(m_g.FontDir, Mb::OkOnly, QStringLiteral("Font Directory"));
+            m_services.dialogs.MsgBox(m_g.OSName, Mb::OkOnly, QStringLiteral("Operating System"));
+            m_services.dialogs.MsgBox(m_services.system.SystemVersion(), Mb::OkOnly,
+                                      QStringLiteral("Windows Version"));
+        }
+
+        selChangetoFontDir->setEnabled(false);
+        selCopytoDisk->setEnabled(false);
+        m_g.CancelRequested = False;
+
+        IgnoringErrors([this] {
+            readDynamicMenuFile(QStringLiteral("url.txt"), selInternet, selSites, [](int) {});
+        });
+        IgnoringErrors([this] {
+            readDynamicMenuFile(QStringLiteral("text.txt"), selSampleText, selDesc,
+                                [this](int index) { selDesc_Click(index); });
+        });
+        lblFontName->setText(Tab() == 0 ? QStringLiteral("Typeface:")
+                                        : QStringLiteral("Typeface (file):"));
+        lblFontName->adjustSize();
+        if (showFontCount == QLatin1String("True")) {
+            selShowFontCount->setChecked(true);
+            SetTabCaption(0, QStringLiteral("Installed Typefaces (%1)").arg(lstFonts.ListCount()));
+            SetTabCaption(1, QStringLiteral("TTF files (%1)").arg(filFile.ListCount()));
+        } else {
+            selShowFontCount->setChecked(false);
+        }
+        setBusy(false);
+        if (IsNumeric(tab) && Val(tab) != 0)
+            return;
+        IgnoringErrors([this] {
+            grdFonts->Model().SetCol(1);
+            grdFonts_Click();
+        });
+    });
+    if (failure) {
+        setBusy(false);
+        ReportError(m_services.dialogs, *failure);
+    }
+}
+
+void frmMain::readDynamicMenuFile(const QString &fileName, QMenu *menu,
+                                  std::vector<QAction *> &items,
+                                  const std::function<void(int)> &onClick)
+{
+    const QString path = m_g.AppDir + fileName;
+    if (!fileExists(path) || fileLength(path) < 1)
+        return;
+    fillDynamicMenu(menu, items, MenuTitlesFromFile(path), onClick);
+}
+
+void frmMain::fillDynamicMenu(QMenu *menu, std::vector<QAction *> &items,
+                              const QStringList &captions, const std::function<void(int)> &onClick)
+{
+    while (items.size() > 1) {
+        delete items.back();
+        items.pop_back();
+    }
+    if (captions.isEmpty())
+        return;
+    auto *separator = new QAction(menu);
+    separator->setSeparator(true);
+    separator->setText(QStringLiteral("-"));
+    menu->addAction(separator);
+    items.push_back(separator);
+    for (const QString &caption : captions) {
+        auto *item = new QAction(caption, menu);
+        item->setObjectName(items.front()->objectName());
+        const int index = static_cast<int>(items.size());
+        connect(item, &QAction::triggered, this, [onClick, index] { onClick(index); });
+        menu->addAction(item);
+        items.push_back(item);
+    }
+}
+
+void frmMain::RebuildCustomTextMenu(const QStringList &titles)
+{
+    fillDynamicMenu(selSampleText, selDesc, titles, [this](int index) { selDesc_Click(index); });
+}
+
+void frmMain::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    const auto failure = Trapped([this] {
+        setBusy(true);
+        SettingsStore &store = m_services.settings;
+        const QRect screen = QApplication::primaryScreen()->geometry();
+        const int top = windowTopTwips();
+        const int left = windowLeftTwips();
+        if (top > 0 && top < PixelsToTwips(screen.height(), logicalDpiY()))
+            saveSetting(store, QStringLiteral("frmMainTop"), singleText(top));
+        if (left > 0 && left < PixelsToTwips(screen.width(), logicalDpiX()))
+            saveSetting(store, QStringLiteral("frmMainLeft"), singleText(left));
+        saveSetting(store, QStringLiteral("FontSize"), txtFontSize->text());
+        saveSetting(store, QStringLiteral("Characters"), txtDisp->toPlainText());
+        saveSetting(store, QStringLiteral("Tab"), QString::number(Tab()));
+        saveSetting(store, QStringLiteral("LastDrive"), m_g.LastDrive);
+        saveSetting(store, QStringLiteral("LastDir"), m_g.LastDir);
+        saveSetting(store, QStringLiteral("FindPath"), m_g.FindPath);
+        saveSetting(store, QStringLiteral("ShowFontCount"),
+                    selShowFontCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        saveSetting(store, QStringLiteral("InternetBrowser"), m_g.InternetBrowser);
+    });
+    if (failure) {
+        setBusy(false);
+        ReportError(m_services.dialogs, *failure);
+        return;
+    }
+    IgnoringErrors([this] {
+        if (!CurrentFontFile.isEmpty()) {
+            const QString resource = m_g.AppDir + ResourceFileName(CurrentFontFile);
+            m_services.fonts.RemoveFontResource(resource);
+            m_services.fonts.BroadcastFontChange();
+            deleteFile(resource);
+        }
+    });
+    IgnoringErrors([this] { deleteMatching(m_g.AppDir, QStringLiteral("*.FOT")); });
+    IgnoringErrors([this] { deleteMatching(m_g.AppDir, QStringLiteral("*.FOR")); });
+    setBusy(false);
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::selExit_Click()
+{
+    setBusy(true);
+    Form_Unload();
+    m_exiting = true;
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The window sees keys before its controls: Ctrl+Tab cycles the views.
+        if ((key->key() == Qt::Key_Tab) && key->modifiers() == Qt::ControlModifier) {
+            const int next = Tab() + 1 == tabBy->count() ? 0 : Tab() + 1;
+            SetTab(next);
+            return true;
+        }
+        if (watched == txtFontSize) {
+            int keyCode = VbKeyCode(key->key());
+            int shift = VbShiftMask(key->modifiers());
+            txtFontSize_KeyDown(keyCode, shift);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                int keyAscii = 13;
+                txtFontSize_KeyPress(keyAscii);
+                if (keyAscii == 0)
+                    return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == txtFontSize)
+            txtFontSize_GotFocus();
+        else if (watched == txtDisp)
+            txtDisp_GotFocus();
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == txtFontSize)
+            txtFontSize_LostFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::mnufont_Click()
+{
+    if (Tab() != 0)
+        return;
+    GridModel &grid = grdFonts->Model();
+    const int row = grid.Row();
+    const int col = grid.Col();
+    grid.SetCol(0);
+    bool found = false;
+    const qint64 checked = imgChecked.cacheKey();
+    for (int r = 0; r < grid.Rows() && !found; ++r)
+        found = grid.CellPictureHandle(r, 0) == checked;
+    grid.SetRow(row);
+    grid.SetCol(col);
+    selCopytoDisk->setEnabled(found);
+}
+
+namespace {
+
+QLineEdit *focusedLineEdit()
+{
+    return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+}
+
+QPlainTextEdit *focusedTextEdit()
+{
+    return qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
+}
+
+} // namespace
+
+void frmMain::EditCut()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QLineEdit *edit = focusedLineEdit()) {
+        clipboard->setText(edit->selectedText());
+        if (!edit->isReadOnly())
+            edit->insert(QString());
+    } else if (QPlainTextEdit *text = focusedTextEdit()) {
+        QTextCursor cursor = text->textCursor();
+        clipboard->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+        if (!text->isReadOnly()) {
+            cursor.removeSelectedText();
+            text->setTextCursor(cursor);
+        }
+    }
+}
+
+void frmMain::EditCopy()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (QLineEdit *edit = focusedLineEdit())
+        clipboard->setText(edit->selectedText());
+    else if (QPlainTextEdit *text = focusedTextEdit())
+        clipboard->setText(
+            text->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+}
+
+void frmMain::EditPaste()
+{
+    const QString text = QApplication::clipboard()->text();
+    if (QLineEdit *edit = focusedLineEdit()) {
+        if (!edit->isReadOnly())
+            edit->insert(text);
+    } else if (QPlainTextEdit *box = focusedTextEdit()) {
+        if (!box->isReadOnly())
+            box->insertPlainText(text);
+    }
+}
+
+void frmMain::selCharMap_Click()
+{
+    const auto failure = Trapped([this] {
+        setBusy(true);
+        ProcessLauncher &launcher = m_services.processes;
+        const QString program = launcher.FindProgram(
+            {QStringLiteral("gucharmap"), QStringLiteral("gnome-characters"),
+             QStringLiteral("kcharselect")});
+        if (program.isEmpty())
+            throw RuntimeError(Err::FileNotFound);
+        launcher.StartDetached(program, {});
+        setBusy(false);
+    });
+    if (failure) {
+        setBusy(false);
+        ReportError(m_services.dialogs, *failure);
+    }
+}
+
+void frmMain::selControlPanel_Click()
+{
+    const auto failure = Trapped([this] {
+        setBusy(true);
+        ProcessLauncher &launcher = m_services.processes;
+        const QString program = launcher.FindProgram(
+            {QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings"),
+             QStringLiteral("xfce4-settings-manager")});
+        if (program.isEmpty())
+            throw RuntimeError(Err::FileNotFound);
+        launcher.StartDetached(program, {});
+        setBusy(false);
+    });
+    if (failure) {
+        setBusy(false);
+        ReportError(m_services.dialogs, *failure);
+    }
+}
+
+void frmMain::selAbout_Click()
+{
+    const auto failure = Trapped([this] {
+        m_services.dialogs.About(QString(),
+                                 m_g.VersionText + QStringLiteral(" 32-bit") + m_g.CrLf
+                                     + CopyrightNotice);
+    });
+    if (failure) {
+        setBusy(false);
+        ReportError(m_services.dialogs, *failure);
+    }
+}
+
+void frmMain::selTechnicalSupport_Click()
+{
+    const QString message =
+        QStringLiteral("Brackwell Software offers technical support either through email or "
+                       "postal mail.  ")
+        + QStringLiteral("Brackwell Software can be reached electronically in the following "
+                         "ways:")
+        + m_g.CrLf + m_g.CrLf + SupportContacts + m_g.CrLf
+        + QStringLiteral("Please include the version of Glyphor and Windows you are running and ")
+        + QStringLiteral("a detailed description of the problem.");
+    m_services.dialogs.MsgBox(message, Mb::Information, QStringLiteral("Technical Support"));
+}
+
+void frmMain::selRefreshTypefaceList_Click()
+{
+    setBusy(true);
+    // Fonts installed by other programs since start are seen only after the
+    // font caches are brought up to date.
+    m_services.fonts.BroadcastFontChange();
+    LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
+    FillCheckedList(lstFonts, FontsCheckList);
+    setBusy(false);
+}
+
+void frmMain::grdFonts_Click()
+{
+    GridModel &grid = grdFonts->Model();
+    if (grid.Col() == 0) {
+        lblStatusBar->clear();
+        FontsCheckList.DblClick();
+    }
+    if (grid.Col() == 1)
+        previewSelectedTypeface();
+}
+
+void frmMain::grdFonts_KeyDown(int &KeyCode, int &Shift)
+{
+    if (KeyCode != 32)
+        return;
+    GridModel &grid = grdFonts->Model();
+    if (grid.SelStartCol() == 1) {
+        grid.SetSelStartCol(0);
+        grid.SetCol(0);
+        FontsCheckList.KeyDown(KeyCode, Shift);
+        grid.SetCol(1);
+    } else if (grid.SelStartCol() == 0) {
+        FontsCheckList.KeyDown(KeyCode, Shift);
+    }
+}
+
+void frmMain::grdFonts_KeyUp(int &KeyCode, int &Shift)
+{
+    (void)Shift;
+    const bool navigation = KeyCode == 33 || KeyCode == 34 || KeyCode == 38 || KeyCode == 39
+                            || KeyCode == 40;
+    if (navigation && grdFonts->Model().Col() != 0)
+        grdFonts_Click();
+}
+
+void frmMain::grdFiles_Click()
+{
+    GridModel &grid = grdFiles->Model();
+    if (grid.Col() == 0) {
+        lblStatusBar->clear();
+        FilesCheckList.DblClick();
+    }
+    if (grid.Col() == 1)
+        showFontFileRow();
+}
+
+void frmMain::grdFiles_KeyDown(int &KeyCode, int &Shift)
+{
+    if (KeyCode != 32)
+        return;
+    GridModel &grid = grdFiles->Model();
+    if (grid.SelStartCol() == 1) {
+        grid.SetSelStartCol(0);
+        grid.SetCol(0);
+        FilesCheckList.KeyDown(KeyCode, Shift);
+        grid.SetCol(1);
+    } else if (grid.SelStartCol() == 0) {
+        FilesCheckList.KeyDown(KeyCode, Shift);
+    }
+}
+
+void frmMain::grdFiles_KeyUp(int &KeyCode, int &Shift)
+{
+    (void)Shift;
+    const bool navigation = KeyCode == 33 || KeyCode == 34 || KeyCode == 38 || KeyCode == 39
+                            || KeyCode == 40;
+    if (navigation && grdFiles->Model().Col() != 0)
+        grdFiles_Click();
+}
+
+} // namespace glyphor

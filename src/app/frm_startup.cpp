@@ -1,1 +1,116 @@
-// placeholder
+#include "app/frm_startup.h"
+
+#include "app/error_trap.h"
+#include "app/frm_main.h"
+#include "app/globals.h"
+#include "app/twips.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/instance_lock.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+namespace glyphor {
+
+namespace {
+const QString CopyrightNotice = QStringLiteral("Copyright \u00A9 1997-2026 Brackwell Software");
+}
+
+frmStartup::frmStartup(Services &services, InstanceLock &lock, const QStringList &arguments)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_services(services)
+    , m_lock(lock)
+    , m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("frmStartup"));
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPointSizeF(8.25);
+    formFont.setBold(true);
+    setFont(formFont);
+    setFixedSize(TwipsRect(0, 0, 5490, 2505).size());
+
+    lblVer = new QLabel(this);
+    lblVer->setObjectName(QStringLiteral("lblVer"));
+    lblVer->setAlignment(Qt::AlignRight);
+    auto *copyright = new QLabel(CopyrightNotice, this);
+    copyright->setObjectName(QStringLiteral("lblCopyright"));
+    copyright->move(TwipsRect(60, 2250, 0, 0).topLeft());
+    copyright->adjustSize();
+}
+
+frmStartup::~frmStartup() = default;
+
+void frmStartup::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient ground(0, 0, width(), height());
+    ground.setColorAt(0, QColor(0x1f, 0x3a, 0x68));
+    ground.setColorAt(1, QColor(0x6a, 0x8c, 0xc8));
+    painter.fillRect(rect(), ground);
+    QFont title(QStringLiteral("Liberation Serif"));
+    title.setPixelSize(height() / 4);
+    title.setItalic(true);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(rect().adjusted(0, 0, 0, -height() / 4), Qt::AlignCenter,
+                     QStringLiteral("Glyphor"));
+}
+
+std::unique_ptr<frmMain> frmStartup::Form_Load()
+{
+    Globals &g = m_services.globals;
+    std::unique_ptr<frmMain> main;
+    bool secondInstance = false;
+    const auto failure = Trapped([&] {
+        if (!m_lock.TryAcquire()) {
+            secondInstance = true;
+            return;
+        }
+        g.CrLf = QStringLiteral("\r\n");
+        g.TabChar = QStringLiteral("\t");
+        QApplication::setApplicationDisplayName(QStringLiteral("Glyphor"));
+        const QString versionLine =
+            QStringLiteral("Version %1.%2 32-bit").arg(MajorVersion).arg(MinorVersion);
+        g.CommandLine = m_arguments.join(u' ');
+        if (g.CommandLine == QLatin1String("/verfont"))
+            g.VerifyFontDir = True;
+        g.VersionText = QStringLiteral("Glyphor Version %1.%2").arg(MajorVersion).arg(MinorVersion);
+        lblVer->setText(versionLine);
+        lblVer->adjustSize();
+        lblVer->move(TwipsToPixels(5340, logicalDpiX()) - lblVer->width(),
+                     TwipsToPixels(2040, logicalDpiY()));
+
+        const QRect screen = QApplication::primaryScreen()->geometry();
+        move(PlaceAboveCentre(screen, size()));
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        show();
+        repaint();
+        setCursor(Qt::WaitCursor);
+
+        main = std::make_unique<frmMain>(m_services);
+        main->setWindowTitle(QStringLiteral("Glyphor"));
+        main->Form_Load();
+    });
+    if (secondInstance)
+        return nullptr;
+    if (failure) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        unsetCursor();
+        m_services.dialogs.MsgBox(failure->description() + QStringLiteral("; ") + g.CrLf
+                                      + QStringLiteral("Err_frmStart_Form_Load"),
+                                  Mb::Information, QStringLiteral("Please Note"));
+        return nullptr;
+    }
+    IgnoringErrors([&] { deleteMatching(g.AppDir, QStringLiteral("*.FOT")); });
+    IgnoringErrors([&] { deleteMatching(g.AppDir, QStringLiteral("*.FOR")); });
+    main->show();
+    unsetCursor();
+    hide();
+    return main;
+}
+
+} // namespace glyphor

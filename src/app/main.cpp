@@ -1,4 +1,39 @@
-int main()
+#include "app/frm_main.h"
+#include "app/frm_startup.h"
+#include "app/globals.h"
+#include "app/services.h"
+#include "platform/dialogs.h"
+#include "platform/font_style_reader.h"
+#include "platform/font_system.h"
+#include "platform/instance_lock.h"
+#include "platform/process_launcher.h"
+#include "platform/settings_store.h"
+#include "platform/system_info.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
 {
-    return 0;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyphor"));
+    QApplication::setApplicationVersion(QStringLiteral("3.10"));
+
+    using namespace glyphor;
+    Globals globals;
+    const auto settings = makeIniSettingsStore();
+    const auto fonts = makeLinuxFontSystem();
+    const auto styleReader = makeFreeTypeStyleReader();
+    const auto dialogs = makeQtDialogs();
+    const auto processes = makeProcessLauncher();
+    const auto system = makeLinuxSystemInfo();
+    Services services{globals, *settings, *fonts, *styleReader, *dialogs, *processes, *system};
+
+    InstanceLock lock;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    frmStartup splash(services, lock, arguments);
+    const std::unique_ptr<frmMain> mainWindow = splash.Form_Load();
+    if (!mainWindow)
+        return 0;
+    return QApplication::exec();
 }

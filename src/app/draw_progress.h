@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace glyphor {
+
+// A picture box that keeps what was drawn on it (the original's persistent
+// drawing): painting goes into an image, which the widget shows.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(PictureBox)
+
+    QColor ForeColor = Qt::white;
+    QColor FillColor = QColor(0, 0, 255);
+    QColor BackColor;
+
+    // The drawing surface, sized to the widget.
+    QImage &Image();
+    // Assigns an empty picture: the box shows its background again.
+    void Clear();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QImage m_image;
+};
+
+// Paints a percentage bar with its centred label into box, then lets pending
+// events run, which is where a Cancel click of a long operation is seen.
+void DrawProgress(PictureBox &PictureBox, int Percent);
+
+} // namespace glyphor

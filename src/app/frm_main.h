@@ -1,0 +1,248 @@
+#pragma once
+
+#include "app/services.h"
+#include "catalog/checked_list_box.h"
+#include "catalog/file_list_box.h"
+#include "catalog/sorted_list.h"
+#include "preview/measuring_box.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QScrollBar>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace glyphor {
+
+class DirListBox;
+class DriveListBox;
+class Grid;
+struct Globals;
+
+// The preview's size scroll bar: its top end is 99 and its bottom end 1, so
+// the upper arrow makes the size larger. Value() is the size.
+class SizeScrollBar : public QScrollBar
+{
+    Q_OBJECT
+
+public:
+    explicit SizeScrollBar(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(SizeScrollBar)
+
+    static constexpr int Min = 99;
+    static constexpr int Max = 1;
+
+    int Value() const { return Min + Max - value(); }
+    // Raises RuntimeError 380 (invalid property value) outside 1 to 99.
+    void SetValue(int size);
+
+Q_SIGNALS:
+    // The value changed, by the user or by code.
+    void Change();
+};
+
+// The main window: the two catalog views on their tabs, the preview pane,
+// the status line and the whole menu bar.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(Services &services, QWidget *parent = nullptr);
+    ~frmMain() override;
+    Q_DISABLE_COPY_MOVE(frmMain)
+
+    // Builds the catalog, restores the settings and fills the dynamic menus.
+    void Form_Load();
+    // Saves the settings and releases the temporary font resources.
+    void Form_Unload();
+
+    // Controls.
+    QTabWidget *tabBy = nullptr;
+    QWidget *Picture1 = nullptr;
+    Grid *grdFonts = nullptr;
+    QWidget *Picture2 = nullptr;
+    Grid *grdFiles = nullptr;
+    DirListBox *dirDirectory = nullptr;
+    DriveListBox *drvDrive = nullptr;
+    QLabel *lblFileName = nullptr;
+    QLabel *lblFIIW = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QLabel *lblFontName = nullptr;
+    QLineEdit *txtFontName = nullptr;
+    QLabel *Label1_0 = nullptr;
+    QLineEdit *txtFontSize = nullptr;
+    SizeScrollBar *vscSize = nullptr;
+    QPlainTextEdit *txtDisp = nullptr;
+    QLabel *lblStatusBar = nullptr;
+
+    // Hidden working controls.
+    SortedList lstFonts;
+    SortedList lstDupes;
+    FileListBox filFile{QStringLiteral("*.ttf")};
+    FileListBox filFOT{QStringLiteral("*.FOT")};
+    FileListBox filFonts{QStringLiteral("*.TTF")};
+    QString txtTemp;
+    MeasuringBox txtCheckHeight;
+    QImage imgChecked;
+    QImage imgUnchecked;
+
+    CheckedListBox FontsCheckList;
+    CheckedListBox FilesCheckList;
+    QString CurrentFontFile;
+    QString CurrentFOTFile;
+    QString LastInstalledTypeface;
+    QString TabSampleText;
+
+    // Menus.
+    QMenu *mnuFile = nullptr;
+    QMenu *selInternet = nullptr;
+    QAction *selVisit = nullptr;
+    QAction *selAddSite = nullptr;
+    QAction *selIB = nullptr;
+    std::vector<QAction *> selSites;
+    QAction *selCharMap = nullptr;
+    QAction *selControlPanel = nullptr;
+    QAction *selPrinterSetup = nullptr;
+    QAction *selExit = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QAction *selCut = nullptr;
+    QAction *selCopy = nullptr;
+    QAction *selPaste = nullptr;
+    QMenu *mnufont = nullptr;
+    QAction *selPrint = nullptr;
+    QAction *selFindFont = nullptr;
+    QAction *selCopytoDisk = nullptr;
+    QAction *selAddFontToWindows = nullptr;
+    QAction *selShowFontCount = nullptr;
+    QAction *selCheckAll = nullptr;
+    QAction *selUncheckAll = nullptr;
+    QMenu *h23 = nullptr;
+    QAction *mnufontInst = nullptr;
+    QAction *selFontFiles = nullptr;
+    QMenu *selSampleText = nullptr;
+    QAction *selShowAllChars = nullptr;
+    QAction *selTheQuick = nullptr;
+    QAction *selARCST = nullptr;
+    std::vector<QAction *> selDesc;
+    QAction *selChangetoFontDir = nullptr;
+    QAction *selIncreaseSize = nullptr;
+    QAction *selDecreaseSize = nullptr;
+    QAction *selRefreshTypefaceList = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *selTechnicalSupport = nullptr;
+    QAction *selAbout = nullptr;
+
+    // Start-up and shutdown.
+    void selExit_Click();
+
+    // Menus and small commands.
+    void mnufont_Click();
+    void selCharMap_Click();
+    void selControlPanel_Click();
+    void selAbout_Click();
+    void selTechnicalSupport_Click();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+
+    // Installed typefaces and the checked lists.
+    void selRefreshTypefaceList_Click();
+    void grdFonts_Click();
+    void grdFonts_KeyDown(int &KeyCode, int &Shift);
+    void grdFonts_KeyUp(int &KeyCode, int &Shift);
+    void grdFiles_Click();
+    void grdFiles_KeyDown(int &KeyCode, int &Shift);
+    void grdFiles_KeyUp(int &KeyCode, int &Shift);
+
+    // Font files view.
+    void drvDrive_Change();
+    void drvDrive_KeyDown(int &KeyCode, int &Shift);
+    void dirDirectory_Change();
+    void dirDirectory_KeyDown(int &KeyCode, int &Shift);
+    void filFile_PathChange();
+    void selChangetoFontDir_Click();
+
+    // View tabs, selection and counts.
+    void tabBy_Click(int PreviousTab);
+    void selCheckAll_Click();
+    void selUncheckAll_Click();
+    void selShowFontCount_Click();
+    void mnufontInst_Click();
+    void selFontFiles_Click();
+
+    // Preview pane.
+    void CheckAndChangeHeight();
+    void PreviewTTFFile();
+    void filFile_Click();
+    void vscSize_Change();
+    void txtFontSize_KeyPress(int &KeyAscii);
+    void txtFontSize_KeyDown(int &KeyCode, int &Shift);
+    void txtFontSize_GotFocus();
+    void txtFontSize_LostFocus();
+    void txtDisp_GotFocus();
+    void txtFontName_Change();
+    void selIncreaseSize_Click();
+    void selDecreaseSize_Click();
+
+    // Sample texts.
+    void selShowAllChars_Click();
+    void selTheQuick_Click();
+    void selARCST_Click();
+    void selDesc_Click(int Index);
+    // Replaces the custom-text items after the dialog closes.
+    void RebuildCustomTextMenu(const QStringList &titles);
+
+    // The tab shown (0 installed typefaces, 1 font files).
+    int Tab() const;
+    // Raises RuntimeError 380 for a tab that does not exist.
+    void SetTab(int tab);
+    void SetTabCaption(int tab, const QString &caption);
+    QString TabCaption(int tab) const;
+
+    Services &services() { return m_services; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void placeControls();
+    void showTabControls(int tab);
+    // Creates elements 1.. of a dynamic menu array after its element 0.
+    void fillDynamicMenu(QMenu *menu, std::vector<QAction *> &items, const QStringList &captions,
+                         const std::function<void(int)> &onClick);
+    void readDynamicMenuFile(const QString &fileName, QMenu *menu,
+                             std::vector<QAction *> &items, const std::function<void(int)> &onClick);
+    void fillFontGridFromList();
+    void previewSelectedTypeface();
+    void showFontFileRow();
+    void setBusy(bool busy);
+    void setPreviewFont(const QString &family, double size, bool bold, bool italic);
+    void SetDispFontSize(double size);
+    void SetDispBold(bool on);
+    void SetDispItalic(bool on);
+    void SetDispFontName(const QString &name);
+    int windowTopTwips() const;
+    int windowLeftTwips() const;
+
+    Services &m_services;
+    Globals &m_g;
+    QString m_lastDrivePath; // the folder shown before a drive change
+    bool m_unloaded = false;
+    bool m_exiting = false;
+    int m_previousTab = 0;
+};
+
+} // namespace glyphor

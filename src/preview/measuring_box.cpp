@@ -1,0 +1,66 @@
+#include "preview/measuring_box.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace glyphor {
+
+MeasuringBox::MeasuringBox()
+{
+    m_font.setFamily(QStringLiteral("Arial"));
+    m_font.setPointSizeF(14.25);
+    m_font.setItalic(true);
+    grow();
+}
+
+void MeasuringBox::SetFontName(const QString &name)
+{
+    m_font.setFamily(name);
+    grow();
+}
+
+void MeasuringBox::SetFontSize(double points)
+{
+    if (points > 0) {
+        m_font.setPointSizeF(points);
+        grow();
+    }
+}
+
+void MeasuringBox::SetFontBold(bool on)
+{
+    m_font.setBold(on);
+    grow();
+}
+
+void MeasuringBox::SetFontItalic(bool on)
+{
+    m_font.setItalic(on);
+    grow();
+}
+
+void MeasuringBox::SetHeight(int twips)
+{
+    m_height = twips;
+    grow();
+}
+
+int MeasuringBox::MinimumHeight() const
+{
+    // Measured in points (20 twips each) so the answer does not depend on the
+    // screen's resolution: a 96 dpi pixel is 15 twips.
+    QFont measured = m_font;
+    const QFontMetricsF metrics(measured);
+    const double linePixels = metrics.height();
+    const double lineTwips = linePixels * 1440.0 / metrics.fontDpi();
+    return static_cast<int>(std::ceil(lineTwips)) + FramePixels * 15;
+}
+
+void MeasuringBox::grow()
+{
+    m_height = std::max(m_height, MinimumHeight());
+}
+
+} // namespace glyphor

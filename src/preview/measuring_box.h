@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace glyphor {
+
+// The hidden box that measures the preview text: a multi-line text box that,
+// like the platform's, never keeps a height smaller than one line of its
+// current font needs (the line height plus the box's frame and margins).
+// Heights are in twips.
+class MeasuringBox
+{
+public:
+    MeasuringBox();
+
+    QString Text;
+
+    QString FontName() const { return m_font.family(); }
+    void SetFontName(const QString &name);
+    double FontSize() const { return m_font.pointSizeF(); }
+    void SetFontSize(double points);
+    bool FontBold() const { return m_font.bold(); }
+    void SetFontBold(bool on);
+    bool FontItalic() const { return m_font.italic(); }
+    void SetFontItalic(bool on);
+    QFont Font() const { return m_font; }
+
+    int Height() const { return m_height; }
+    void SetHeight(int twips);
+
+    // One line of the current font plus the frame, in twips.
+    int MinimumHeight() const;
+
+    // The frame and inner margins of the preview box, in pixels at 96 dpi.
+    static constexpr int FramePixels = 12;
+
+private:
+    void grow();
+    QFont m_font;
+    int m_height = 1875;
+};
+
+} // namespace glyphor
