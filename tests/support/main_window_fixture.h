@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/frm_main.h"
+#include "platform/font_system.h"
+#include "app/globals.h"
+#include "app/services.h"
+#include "fake_dialogs.h"
+#include "fake_font_system.h"
+#include "fake_process_launcher.h"
+#include "fake_settings_store.h"
+#include "fake_system_info.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace glyphor {
+class FontStyleReader;
+}
+
+namespace glyphor::test {
+
+// Everything a main window needs, made for one test: real font services
+// (fontconfig, FreeType) seen through a fake that records the calls and can
+// replace the screen font list, scripted dialogs and programs, settings in
+// memory and its own program and font folders.
+class MainWindowFixture
+{
+public:
+    MainWindowFixture();
+    ~MainWindowFixture();
+    MainWindowFixture(const MainWindowFixture &) = delete;
+    MainWindowFixture &operator=(const MainWindowFixture &) = delete;
+
+    QString appDir() const { return system.appDir; }
+    QString fontDir() const { return system.fontDir; }
+    // A folder of the test's own, ending in "/".
+    QString scratchDir() const;
+
+    // Stores a setting as the previous run would have.
+    void setSetting(const QString &key, const QString &value);
+    QString setting(const QString &key) const;
+
+    // Makes the main window and runs its load.
+    frmMain &load();
+    frmMain &window() { return *m_window; }
+
+    std::unique_ptr<FontSystem> realFonts = makeLinuxFontSystem();
+    Globals globals;
+    FakeSettingsStore settings;
+    FakeFontSystem fonts{realFonts.get()};
+    FakeDialogs dialogs;
+    FakeProcessLauncher processes;
+    FakeSystemInfo system;
+    std::unique_ptr<FontStyleReader> styleReader;
+    std::unique_ptr<Services> services;
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<frmMain> m_window;
+};
+
+} // namespace glyphor::test
