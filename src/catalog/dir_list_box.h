@@ -23,6 +23,9 @@ public:
     void SetPath(const QString &path);
     // The full path of the highlighted entry; Path() when none is.
     QString HighlightedPath() const;
+    // The volume roots the chain starts from: the longest one that holds the
+    // open folder ("/" when none does). By default only "/".
+    void setVolumeRoots(const QStringList &roots);
 
 Q_SIGNALS:
     void Change();
@@ -35,9 +38,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void fill();
+    class FolderDelegate;
+
+    void fill(const QStringList &subFolders);
+    void open(const QModelIndex &index);
+
     QString m_path;
     QStringList m_entryPaths;
+    QStringList m_volumeRoots{QStringLiteral("/")};
+    // Rows 0 .. m_chainLength - 1 are the chain down to the open folder.
+    int m_chainLength = 0;
 };
 
 } // namespace glyphor

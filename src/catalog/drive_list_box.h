@@ -28,12 +28,18 @@ public:
     // The entry highlighted in the open list (or the current one).
     QString HighlightedDrive() const;
 
+    // Opening the list re-reads the volumes, so a medium mounted since shows.
+    void showPopup() override;
+    void hidePopup() override;
+
 Q_SIGNALS:
     void Change();
     void KeyDown(int &KeyCode, int &Shift);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Keys pressed in the open list raise KeyDown as well.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SystemInfo &m_system;
