@@ -1,1 +1,60 @@
 #include "platform/font_style_reader.h"
+
+#include "platform/font_system.h"
+#include "platform/freetype_font.h"
+#include "platform/runtime_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace glyphor {
+
+namespace {
+
+constexpr std::int16_t Yes = -1;
+constexpr std::int16_t No = 0;
+
+class FreeTypeStyleReader final : public FontStyleReader
+{
+public:
+    std::int16_t GetReady() override { return m_freeType.isReady() ? Yes : No; }
+    std::int16_t GetBold(const QString &resourcePath) override
+    {
+        return (styleFlags(resourcePath) & FT_STYLE_FLAG_BOLD) != 0 ? Yes : No;
+    }
+    std::int16_t GetItalic(const QString &resourcePath) override
+    {
+        return (styleFlags(resourcePath) & FT_STYLE_FLAG_ITALIC) != 0 ? Yes : No;
+    }
+
+private:
+    // The style flags of the font the resource file names; the font's own
+    // OS/2 and head tables say whether it is bold or italic.
+    FT_Long styleFlags(const QString &resourcePath) const
+    {
+        if (!QFileInfo(resourcePath).isFile())
+            throw RuntimeError(Err::FileNotFound);
+        const QString fontPath = fontPathOfResource(resourcePath);
+        if (fontPath.isEmpty() || !QFileInfo(fontPath).isFile())
+            throw RuntimeError(Err::FileNotFound);
+        if (!m_freeType.isReady())
+            throw RuntimeError(Err::PathFileAccessError);
+
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_freeType.handle(), QFile::encodeName(fontPath).constData(), 0, &face) != 0)
+            throw RuntimeError(Err::PathFileAccessError);
+        const FacePtr owner(face);
+        return face->style_flags;
+    }
+
+    FreeTypeLibrary m_freeType;
+};
+
+} // namespace
+
+std::unique_ptr<FontStyleReader> makeFreeTypeStyleReader()
+{
+    return std::make_unique<FreeTypeStyleReader>();
+}
+
+} // namespace glyphor

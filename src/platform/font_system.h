@@ -47,7 +47,8 @@ public:
 std::unique_ptr<FontSystem> makeLinuxFontSystem();
 
 // The font's path recorded in a resource file made by
-// CreateScalableFontResource; empty when the file holds none.
+// CreateScalableFontResource; empty when the file holds none. Raises
+// RuntimeError (53) when the resource file is missing.
 QString fontPathOfResource(const QString &resourcePath);
 
 } // namespace glyphor

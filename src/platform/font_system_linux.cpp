@@ -1,1 +1,322 @@
 #include "platform/font_system.h"
+
+#include "platform/files.h"
+#include "platform/freetype_font.h"
+#include "platform/runtime_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
+
+#include <climits>
+
+namespace glyphor {
+
+namespace {
+
+// The resource file's layout. Everything the reading rule reads lies in the
+// first 3000 bytes; the font's path follows them.
+constexpr qsizetype FullNameOffset = 8;
+constexpr qsizetype FamilyOffset = 1270;
+constexpr qsizetype PathOffset = 3000;
+const QByteArray Marker = QByteArrayLiteral("FONTRES:");
+
+// Cuts UTF-8 text to at most maxBytes without splitting a character.
+QByteArray utf8Within(const QString &text, qsizetype maxBytes)
+{
+    QByteArray bytes = text.toUtf8();
+    // A NUL would end the name early for every reader; it ends it here.
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    qsizetype cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
+}
+
+QByteArray resourceContent(const SfntNames &names, const QByteArray &fontPath)
+{
+    QByteArray content(PathOffset, '\0');
+    content.replace(0, Marker.size(), Marker);
+    const QByteArray fullName = utf8Within(names.fullName, FamilyOffset - FullNameOffset - 1);
+    content.replace(FullNameOffset, fullName.size(), fullName);
+    const QByteArray family = utf8Within(names.family, PathOffset - FamilyOffset - 1);
+    content.replace(FamilyOffset, family.size(), family);
+    content.append(fontPath);
+    content.append('\0');
+    return content;
+}
+
+// Creates path with the whole content in one write. Never replaces an
+// existing file, and removes its own file again when the write fails, so a
+// failure leaves nothing behind. A resource file is scratch data: it is not
+// synced to disk, which would cost milliseconds per font in a search.
+bool writeNewFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = file.write(content) == content.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        file.remove();
+        return false;
+    }
+    return true;
+}
+
+// Qt parses "Family [Foundry]" in a requested family name, so a family
+// whose own name has that form cannot be selected by name.
+bool selectableByName(const QString &family)
+{
+    const qsizetype open = family.indexOf(QLatin1Char('['));
+    return open < 0 || family.lastIndexOf(QLatin1Char(']')) < open;
+}
+
+struct FcObjectSetDeleter
+{
+    void operator()(FcObjectSet *set) const { FcObjectSetDestroy(set); }
+};
+struct FcPatternDeleter
+{
+    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
+};
+struct FcFontSetDeleter
+{
+    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
+};
+
+// Some installed font file, for nudging Qt's font database; empty when
+// fontconfig knows none.
+QString anyInstalledFontFile()
+{
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    if (!pattern)
+        return QString();
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, FcPatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8 *file = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+        return QString();
+    return QFile::decodeName(reinterpret_cast<const char *>(file));
+}
+
+class LinuxFontSystem final : public FontSystem
+{
+public:
+    LinuxFontSystem() = default;
+    ~LinuxFontSystem() override
+    {
+        // The additions belong to this object; a QFontDatabase call needs
+        // the application object, which may already be gone.
+        if (!qGuiApp)
+            return;
+        for (const Addition &addition : std::as_const(m_added))
+            QFontDatabase::removeApplicationFont(addition.fontId);
+    }
+    LinuxFontSystem(const LinuxFontSystem &) = delete;
+    LinuxFontSystem &operator=(const LinuxFontSystem &) = delete;
+
+    bool CreateScalableFontResource(int hidden, const QString &resourcePath, const QString &fontPath,
+                                    const QString &currentPath) override;
+    int AddFontResource(const QString &resourcePath) override;
+    bool RemoveFontResource(const QString &resourcePath) override;
+    void BroadcastFontChange() override;
+    QStringList ScreenFonts() override;
+
+private:
+    struct Addition
+    {
+        int count = 0;
+        int fontId = -1;
+        QStringList families;
+    };
+
+    static QString key(const QString &resourcePath)
+    {
+        return QDir::cleanPath(QFileInfo(resourcePath).absoluteFilePath());
+    }
+
+    void repopulateQtFontDatabase();
+
+    FreeTypeLibrary m_freeType;
+    QHash<QString, Addition> m_added;
+};
+
+bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &resourcePath,
+                                                 const QString &fontPath, const QString &currentPath)
+{
+    // Every resource file is private to this program here; the hidden flag
+    // has nothing to hide from.
+    Q_UNUSED(hidden);
+    if (resourcePath.isEmpty() || fontPath.isEmpty())
+        return false;
+    const QFileInfo resource(resourcePath);
+    if (resource.exists() || resource.isSymLink())
+        return false;
+
+    QString resolved = fontPath;
+    if (QFileInfo(fontPath).isRelative() && !currentPath.isEmpty())
+        resolved = QDir(currentPath).filePath(fontPath);
+    resolved = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath());
+    const QByteArray encodedPath = QFile::encodeName(resolved);
+    if (encodedPath.size() >= PATH_MAX)
+        return false;
+
+    ScalableFontFile font;
+    if (!font.open(m_freeType, resolved))
+        return false;
+    const SfntNames names = readSfntNames(font.face(), resolved);
+
+    return writeNewFile(resourcePath, resourceContent(names, encodedPath));
+}
+
+int LinuxFontSystem::AddFontResource(const QString &resourcePath)
+{
+    const QString id = key(resourcePath);
+    const auto existing = m_added.find(id);
+    if (existing != m_added.end()) {
+        ++existing->count;
+        return int(std::max<qsizetype>(1, existing->families.size()));
+    }
+
+    QString fontPath;
+    try {
+        fontPath = fontPathOfResource(resourcePath);
+    } catch (const RuntimeError &) {
+        return 0;
+    }
+    if (fontPath.isEmpty() || !QFileInfo(fontPath).isFile())
+        return 0;
+
+    const int fontId = QFontDatabase::addApplicationFont(fontPath);
+    if (fontId < 0)
+        return 0;
+    Addition addition;
+    addition.count = 1;
+    addition.fontId = fontId;
+    addition.families = QFontDatabase::applicationFontFamilies(fontId);
+    m_added.insert(id, addition);
+    return int(std::max<qsizetype>(1, addition.families.size()));
+}
+
+bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
+{
+    const auto it = m_added.find(key(resourcePath));
+    if (it == m_added.end())
+        return false;
+    if (--it->count == 0) {
+        QFontDatabase::removeApplicationFont(it->fontId);
+        m_added.erase(it);
+    }
+    return true;
+}
+
+// fontconfig looks at its font folders again on its own only when its
+// rescan interval (30 seconds by default) has passed, and then only sees a
+// folder whose time stamp is a whole second newer than its last look, so a
+// font copied just now could be missed. The configuration is therefore
+// rebuilt outright: that reloads every folder's cache, rescans each folder
+// whose cache is out of date and writes that folder's cache anew, so other
+// programs see the change without scanning.
+void LinuxFontSystem::BroadcastFontChange()
+{
+    FcInitReinitialize();
+    repopulateQtFontDatabase();
+}
+
+// Qt 6 has no public call that re-reads the installed fonts. Adding or
+// removing an application font invalidates its font database: the font
+// cache is cleared, fontconfig's application fonts are dropped, and the
+// next use repopulates the database from fontconfig's (now current) font
+// list and registers again every application font still added, ours
+// included. Adding and at once removing an installed font does exactly
+// that and leaves nothing behind.
+void LinuxFontSystem::repopulateQtFontDatabase()
+{
+    QString probe;
+    if (!m_added.isEmpty()) {
+        try {
+            probe = fontPathOfResource(m_added.begin().key());
+        } catch (const RuntimeError &) {
+        }
+    }
+    if (probe.isEmpty() || !QFileInfo(probe).isFile())
+        probe = anyInstalledFontFile();
+    if (probe.isEmpty())
+        return;
+    const int id = QFontDatabase::addApplicationFont(probe);
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
+}
+
+// fontconfig's own list rather than QFontDatabase::families(): it is read
+// straight from fontconfig's caches without building Qt's whole database,
+// it names each font by the first family that fontconfig gives it (the name
+// the resource files carry), and it has no "Family [Foundry]" forms. Qt
+// registers the first family of every font fontconfig lists, so each name
+// can be selected.
+QStringList LinuxFontSystem::ScreenFonts()
+{
+    QStringList families;
+    QSet<QString> seen;
+    const auto addFamily = [&](const QString &family) {
+        if (family.isEmpty() || !selectableByName(family) || seen.contains(family))
+            return;
+        seen.insert(family);
+        families.append(family);
+    };
+
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    if (pattern && objects) {
+        std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
+            FcFontList(nullptr, pattern.get(), objects.get()));
+        if (fonts) {
+            families.reserve(fonts->nfont);
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcChar8 *family = nullptr;
+                if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                    addFamily(QString::fromUtf8(reinterpret_cast<const char *>(family)));
+            }
+        }
+    }
+    for (const Addition &addition : std::as_const(m_added)) {
+        for (const QString &family : addition.families)
+            addFamily(family);
+    }
+    return families;
+}
+
+} // namespace
+
+std::unique_ptr<FontSystem> makeLinuxFontSystem()
+{
+    return std::make_unique<LinuxFontSystem>();
+}
+
+QString fontPathOfResource(const QString &resourcePath)
+{
+    const QByteArray bytes = readFirstBytes(resourcePath, PathOffset + PATH_MAX);
+    if (bytes.size() <= PathOffset || !bytes.startsWith(Marker))
+        return QString();
+    const QByteArrayView tail = QByteArrayView(bytes).sliced(PathOffset);
+    const qsizetype nul = tail.indexOf('\0');
+    if (nul <= 0)
+        return QString();
+    return QFile::decodeName(tail.first(nul).toByteArray());
+}
+
+} // namespace glyphor

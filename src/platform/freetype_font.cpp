@@ -1,0 +1,274 @@
+#include "platform/freetype_font.h"
+
+#include <QFileInfo>
+
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <algorithm>
+#include <array>
+#include <iconv.h>
+#include <optional>
+#include <vector>
+
+namespace glyphor {
+
+namespace {
+
+quint32 readBE32(const uchar *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+quint16 readBE16(const uchar *p)
+{
+    return quint16((quint16(p[0]) << 8) | quint16(p[1]));
+}
+
+QString fromUtf16BE(const FT_Byte *bytes, FT_UInt length)
+{
+    if (length % 2 != 0)
+        return QString();
+    QString text;
+    text.reserve(length / 2);
+    for (FT_UInt i = 0; i < length; i += 2)
+        text.append(QChar(char16_t((char16_t(bytes[i]) << 8) | bytes[i + 1])));
+    return text;
+}
+
+QString fromLatin1(const FT_Byte *bytes, FT_UInt length)
+{
+    return QString::fromLatin1(reinterpret_cast<const char *>(bytes), qsizetype(length));
+}
+
+// Mac Roman through the C library's converter; a name it cannot convert
+// counts as absent.
+QString fromMacRoman(const FT_Byte *bytes, FT_UInt length)
+{
+    struct Converter
+    {
+        iconv_t cd = iconv_open("UTF-8", "MACINTOSH");
+        ~Converter()
+        {
+            if (cd != reinterpret_cast<iconv_t>(-1))
+                iconv_close(cd);
+        }
+    } converter;
+    if (converter.cd == reinterpret_cast<iconv_t>(-1))
+        return fromLatin1(bytes, length);
+
+    // Every Mac Roman byte becomes at most three UTF-8 bytes.
+    QByteArray out(qsizetype(length) * 3, Qt::Uninitialized);
+    QByteArray in(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    char *inPtr = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    if (iconv(converter.cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1))
+        return QString();
+    return QString::fromUtf8(out.constData(), out.size() - qsizetype(outLeft));
+}
+
+bool isEnglish(FT_UShort platform, FT_UShort language)
+{
+    return (platform == TT_PLATFORM_MACINTOSH && language == TT_MAC_LANGID_ENGLISH)
+           || (platform == TT_PLATFORM_MICROSOFT && language == TT_MS_LANGID_ENGLISH_UNITED_STATES);
+}
+
+// The text of a name record in the encodings fontconfig reads without a
+// converter of its own; nullopt for records in other encodings.
+std::optional<QString> decodeRecord(const FT_SfntName &name)
+{
+    switch (name.platform_id) {
+    case TT_PLATFORM_APPLE_UNICODE:
+        return fromUtf16BE(name.string, name.string_len);
+    case TT_PLATFORM_MICROSOFT:
+        if (name.encoding_id == TT_MS_ID_SYMBOL_CS || name.encoding_id == TT_MS_ID_UNICODE_CS
+            || name.encoding_id == TT_MS_ID_UCS_4)
+            return fromUtf16BE(name.string, name.string_len);
+        return std::nullopt;
+    case TT_PLATFORM_MACINTOSH:
+        // Language IDs of 0x100 and above are Windows IDs misused on Mac
+        // records; their encoding is unknown.
+        if (name.encoding_id == TT_MAC_ID_ROMAN && name.language_id < 0x100)
+            return fromMacRoman(name.string, name.string_len);
+        return std::nullopt;
+    case TT_PLATFORM_ISO:
+        if (name.encoding_id == TT_ISO_ID_10646)
+            return fromUtf16BE(name.string, name.string_len);
+        return fromLatin1(name.string, name.string_len);
+    default:
+        return std::nullopt;
+    }
+}
+
+struct RecordKey
+{
+    FT_UShort platform = 0;
+    FT_UShort nameId = 0;
+    FT_UShort encoding = 0;
+    FT_UShort language = 0;
+    FT_UInt index = 0;
+};
+
+bool recordBefore(const RecordKey &a, const RecordKey &b)
+{
+    if (a.encoding != b.encoding)
+        return a.encoding < b.encoding;
+    if (a.language != b.language) {
+        if (isEnglish(a.platform, a.language))
+            return true;
+        if (isEnglish(b.platform, b.language))
+            return false;
+        return a.language < b.language;
+    }
+    return a.index < b.index;
+}
+
+class NameTable
+{
+public:
+    explicit NameTable(FT_Face face) : m_face(face)
+    {
+        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+        m_records.reserve(count);
+        for (FT_UInt i = 0; i < count; ++i) {
+            FT_SfntName name{};
+            if (FT_Get_Sfnt_Name(face, i, &name) == 0)
+                m_records.push_back({name.platform_id, name.name_id, name.encoding_id,
+                                     name.language_id, i});
+        }
+    }
+
+    // The first usable name among nameIds, searched platform by platform.
+    QString first(std::initializer_list<FT_UShort> nameIds) const
+    {
+        static constexpr std::array<FT_UShort, 4> platformOrder = {
+            TT_PLATFORM_MICROSOFT, TT_PLATFORM_APPLE_UNICODE, TT_PLATFORM_MACINTOSH, TT_PLATFORM_ISO};
+        for (const FT_UShort platform : platformOrder) {
+            for (const FT_UShort nameId : nameIds) {
+                std::vector<RecordKey> candidates;
+                for (const RecordKey &record : m_records) {
+                    if (record.platform == platform && record.nameId == nameId)
+                        candidates.push_back(record);
+                }
+                std::sort(candidates.begin(), candidates.end(), recordBefore);
+                for (const RecordKey &candidate : candidates) {
+                    FT_SfntName name{};
+                    if (FT_Get_Sfnt_Name(m_face, candidate.index, &name) != 0)
+                        continue;
+                    const std::optional<QString> text = decodeRecord(name);
+                    if (!text)
+                        continue;
+                    const QString trimmed = trimBlanks(*text);
+                    if (!trimmed.isEmpty())
+                        return trimmed;
+                }
+            }
+        }
+        return QString();
+    }
+
+private:
+    // Only blanks are trimmed, as fontconfig does.
+    static QString trimBlanks(const QString &text)
+    {
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        while (begin < end && text.at(begin) == QLatin1Char(' '))
+            ++begin;
+        while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        return text.mid(begin, end - begin);
+    }
+
+    FT_Face m_face;
+    std::vector<RecordKey> m_records;
+};
+
+} // namespace
+
+FreeTypeLibrary::FreeTypeLibrary()
+{
+    if (FT_Init_FreeType(&m_library) != 0)
+        m_library = nullptr;
+}
+
+FreeTypeLibrary::~FreeTypeLibrary()
+{
+    if (m_library)
+        FT_Done_FreeType(m_library);
+}
+
+bool sfntTablesInside(const uchar *data, qint64 size)
+{
+    if (!data || size < 12)
+        return false;
+    quint64 directory = 0;
+    if (readBE32(data) == 0x74746366u) { // 'ttcf'
+        if (size < 16 || readBE32(data + 8) == 0)
+            return false;
+        directory = readBE32(data + 12);
+    }
+    const auto fileSize = quint64(size);
+    if (directory + 12 > fileSize)
+        return false;
+    const quint64 tableCount = readBE16(data + directory + 4);
+    if (tableCount == 0 || directory + 12 + tableCount * 16 > fileSize)
+        return false;
+    for (quint64 i = 0; i < tableCount; ++i) {
+        const uchar *record = data + directory + 12 + i * 16;
+        const quint64 offset = readBE32(record + 8);
+        const quint64 length = readBE32(record + 12);
+        if (offset > fileSize || length > fileSize - offset)
+            return false;
+    }
+    return true;
+}
+
+bool ScalableFontFile::open(const FreeTypeLibrary &library, const QString &path)
+{
+    m_face.reset();
+    if (m_file.isOpen())
+        m_file.close();
+    if (!library.isReady())
+        return false;
+    m_file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = m_file.size();
+    if (size <= 0)
+        return false;
+    const uchar *data = m_file.map(0, size);
+    if (!data || !sfntTablesInside(data, size))
+        return false;
+
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library.handle(), data, FT_Long(size), 0, &face) != 0)
+        return false;
+    m_face.reset(face);
+    return FT_IS_SFNT(face) && FT_IS_SCALABLE(face);
+}
+
+SfntNames readSfntNames(FT_Face face, const QString &filePath)
+{
+    const NameTable table(face);
+    SfntNames names;
+    names.family = table.first({TT_NAME_ID_WWS_FAMILY, TT_NAME_ID_TYPOGRAPHIC_FAMILY,
+                                TT_NAME_ID_FONT_FAMILY});
+    if (names.family.isEmpty() && face->family_name)
+        names.family = QString::fromUtf8(face->family_name).trimmed();
+    if (names.family.isEmpty())
+        names.family = QFileInfo(filePath).completeBaseName();
+
+    names.fullName = table.first({TT_NAME_ID_FULL_NAME});
+    if (names.fullName.isEmpty()) {
+        const QString style = face->style_name ? QString::fromUtf8(face->style_name) : QString();
+        names.fullName = style.isEmpty() || style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0
+                             ? names.family
+                             : names.family + QLatin1Char(' ') + style;
+    }
+    return names;
+}
+
+} // namespace glyphor

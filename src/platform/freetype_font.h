@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+
+namespace glyphor {
+
+// One FreeType library instance for the owner's life.
+class FreeTypeLibrary
+{
+public:
+    FreeTypeLibrary();
+    ~FreeTypeLibrary();
+    FreeTypeLibrary(const FreeTypeLibrary &) = delete;
+    FreeTypeLibrary &operator=(const FreeTypeLibrary &) = delete;
+
+    bool isReady() const { return m_library != nullptr; }
+    FT_Library handle() const { return m_library; }
+
+private:
+    FT_Library m_library = nullptr;
+};
+
+struct FaceDeleter
+{
+    void operator()(FT_FaceRec_ *face) const { FT_Done_Face(face); }
+};
+using FacePtr = std::unique_ptr<FT_FaceRec_, FaceDeleter>;
+
+// The first face of a scalable TrueType or OpenType file (or collection),
+// read from a memory mapping of the file. Opening fails for empty, truncated
+// and non-font files and for bitmap-only fonts.
+class ScalableFontFile
+{
+public:
+    ScalableFontFile() = default;
+    ScalableFontFile(const ScalableFontFile &) = delete;
+    ScalableFontFile &operator=(const ScalableFontFile &) = delete;
+
+    bool open(const FreeTypeLibrary &library, const QString &path);
+    FT_Face face() const { return m_face.get(); }
+
+private:
+    // Declared before the face so that the face is released first.
+    QFile m_file;
+    FacePtr m_face;
+};
+
+// The names fontconfig gives a face, taken from its sfnt name table the way
+// fontconfig does: Windows names first, then Unicode, Macintosh and ISO;
+// within a platform the lowest encoding, English before other languages.
+struct SfntNames
+{
+    QString fullName; // name ID 4
+    QString family;   // fontconfig's first family: name ID 21, 16, else 1
+};
+SfntNames readSfntNames(FT_Face face, const QString &filePath);
+
+// True when the sfnt table directory at the start of data (the first face
+// of a collection) lists only tables that lie wholly inside data.
+bool sfntTablesInside(const uchar *data, qint64 size);
+
+} // namespace glyphor

@@ -1,0 +1,531 @@
+#include "platform/font_system.h"
+
+#include "catalog/fot_reader.h"
+#include "platform/runtime_error.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <vector>
+
+using namespace glyphor;
+using glyphor::test::DejaVuDir;
+using glyphor::test::LiberationDir;
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// fontconfig's own reading of a font file, the oracle for the names.
+QString fcScan(const QString &fontPath, const QString &format)
+{
+    QProcess process;
+    process.start(QStringLiteral("fc-scan"), {QStringLiteral("--format"), format, fontPath});
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("<fc-scan did not finish>");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray utf16BE(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
+// A copy of a font whose family strings are replaced, byte for byte, by
+// another of the same length in both the Macintosh and the Windows records.
+QByteArray renamedFont(const QString &source, const QString &from, const QString &to)
+{
+    EXPECT_EQ(from.size(), to.size());
+    QByteArray font = readAll(source);
+    font.replace(from.toLatin1(), to.toLatin1());
+    font.replace(utf16BE(from), utf16BE(to));
+    return font;
+}
+
+struct NameRecord
+{
+    quint16 platform = 3;
+    quint16 encoding = 1;
+    quint16 language = 0x409;
+    quint16 nameId = 1;
+    QByteArray text;
+};
+
+NameRecord windowsName(quint16 nameId, const QString &text, quint16 language = 0x409)
+{
+    return {3, 1, language, nameId, utf16BE(text)};
+}
+
+NameRecord macName(quint16 nameId, const QByteArray &macRoman)
+{
+    return {1, 0, 0, nameId, macRoman};
+}
+
+// A copy of a font with its name table replaced by the given records; the
+// new table is appended and the table directory points at it.
+QByteArray withNameTable(const QString &source, const std::vector<NameRecord> &records)
+{
+    QByteArray font = readAll(source);
+    QByteArray table;
+    const auto put16 = [](QByteArray &to, quint16 value) {
+        to.append(char(value >> 8));
+        to.append(char(value & 0xFF));
+    };
+    put16(table, 0);
+    put16(table, quint16(records.size()));
+    put16(table, quint16(6 + 12 * records.size()));
+    QByteArray storage;
+    for (const NameRecord &record : records) {
+        put16(table, record.platform);
+        put16(table, record.encoding);
+        put16(table, record.language);
+        put16(table, record.nameId);
+        put16(table, quint16(record.text.size()));
+        put16(table, quint16(storage.size()));
+        storage.append(record.text);
+    }
+    table.append(storage);
+
+    while (font.size() % 4 != 0)
+        font.append('\0');
+    const quint32 offset = quint32(font.size());
+    const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tableCount; ++i) {
+        char *entry = font.data() + 12 + 16 * i;
+        if (QByteArray(entry, 4) == "name") {
+            qToBigEndian<quint32>(offset, entry + 8);
+            qToBigEndian<quint32>(quint32(table.size()), entry + 12);
+        }
+    }
+    font.append(table);
+    return font;
+}
+
+QStringList packageFonts()
+{
+    QStringList fonts;
+    for (const QString &dir : {DejaVuDir, LiberationDir}) {
+        for (const QString &name : QDir(dir).entryList({QStringLiteral("*.ttf")}, QDir::Files))
+            fonts.append(dir + name);
+    }
+    return fonts;
+}
+
+std::string testName(const QString &path)
+{
+    std::string name = QFileInfo(path).completeBaseName().toStdString();
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+bool fontconfigCacheMentions(const QByteArray &fileName)
+{
+    const QDir cacheDir(qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/fontconfig"));
+    for (const QString &cache : cacheDir.entryList(QDir::Files)) {
+        if (readAll(cacheDir.filePath(cache)).contains(fileName))
+            return true;
+    }
+    return false;
+}
+
+class FontSystemTest : public ::testing::Test
+{
+protected:
+    QString resourcePath(const QString &name = QStringLiteral("font.fot")) const
+    {
+        return m_dir.filePath(name);
+    }
+
+    // Creates a resource for fontPath and returns its two names.
+    std::pair<QString, QString> namesOf(const QString &fontPath)
+    {
+        const QString resource = resourcePath(QFileInfo(fontPath).fileName() + QStringLiteral(".fot"));
+        EXPECT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+        QString second;
+        const QString typeface = ReadFOTFaceName(resource, second);
+        return {typeface, second};
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FontSystem> m_fonts = makeLinuxFontSystem();
+};
+
+class PackageFontTest : public FontSystemTest, public ::testing::WithParamInterface<QString>
+{
+};
+
+TEST_P(PackageFontTest, ResourceCarriesFontconfigNames)
+{
+    const QString fontPath = GetParam();
+    const QStringList expected = fcScan(fontPath, QStringLiteral("%{fullname[0]}|%{family[0]}"))
+                                     .split(QLatin1Char('|'));
+    ASSERT_EQ(expected.size(), 2);
+
+    const QString resource = resourcePath();
+    ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+    QString second;
+    EXPECT_EQ(ReadFOTFaceName(resource, second), expected.at(0));
+    EXPECT_EQ(second, expected.at(1));
+    EXPECT_EQ(fontPathOfResource(resource), fontPath);
+
+    const QByteArray bytes = readAll(resource);
+    EXPECT_TRUE(bytes.startsWith("FONTRES:"));
+    EXPECT_EQ(bytes.size(), 3000 + fontPath.toUtf8().size() + 1);
+    // The path lies wholly outside the window the names are read from.
+    EXPECT_FALSE(bytes.left(3000).contains(QFileInfo(fontPath).fileName().toUtf8()));
+
+    // The family is listed among the installed fonts under exactly this name.
+    EXPECT_TRUE(m_fonts->ScreenFonts().contains(second)) << second.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, PackageFontTest, ::testing::ValuesIn(packageFonts()),
+                         [](const ::testing::TestParamInfo<QString> &info) { return testName(info.param); });
+
+struct CraftedCase
+{
+    const char *name;
+    std::vector<NameRecord> records;
+};
+
+void PrintTo(const CraftedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CraftedNamesTest : public FontSystemTest, public ::testing::WithParamInterface<CraftedCase>
+{
+};
+
+// Name tables made to probe the choice of name; fc-scan says what
+// fontconfig lists for each.
+TEST_P(CraftedNamesTest, NamesAgreeWithFcScan)
+{
+    const QString fontPath = test::writeFixture(
+        m_dir.path(), QStringLiteral("crafted.ttf"),
+        withNameTable(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), GetParam().records));
+    const QStringList expected = fcScan(fontPath, QStringLiteral("%{fullname[0]}|%{family[0]}"))
+                                     .split(QLatin1Char('|'));
+    ASSERT_EQ(expected.size(), 2);
+    const auto [typeface, second] = namesOf(fontPath);
+    EXPECT_EQ(typeface, expected.at(0).left(40));
+    EXPECT_EQ(second, expected.at(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CraftedNamesTest,
+    ::testing::Values(
+        CraftedCase{"TypographicFamilyBeforeFamily",
+                    {windowsName(1, QStringLiteral("Crafted Base Bold")),
+                     windowsName(2, QStringLiteral("Regular")),
+                     windowsName(4, QStringLiteral("Crafted Typo Bold")),
+                     windowsName(16, QStringLiteral("Crafted Typo")),
+                     windowsName(17, QStringLiteral("Bold"))}},
+        CraftedCase{"EnglishBeforeOtherLanguages",
+                    {windowsName(1, QStringLiteral("Deutsche Familie"), 0x407),
+                     windowsName(1, QStringLiteral("English Family")),
+                     windowsName(4, QStringLiteral("Deutscher Name"), 0x407),
+                     windowsName(4, QStringLiteral("English Full"))}},
+        CraftedCase{"WindowsBeforeMacintosh",
+                    {macName(1, "Mac Family"), macName(4, "Mac Full"),
+                     windowsName(1, QStringLiteral("Win Family")),
+                     windowsName(4, QStringLiteral("Win Full"))}},
+        CraftedCase{"MacintoshRomanOnly",
+                    {macName(1, "Caf\x8e Mac"), macName(2, "Regular"), macName(4, "Caf\x8e Mac \xa5 Full")}},
+        CraftedCase{"BlankNamesSkipped",
+                    {windowsName(1, QStringLiteral("   ")), windowsName(4, QStringLiteral(" ")),
+                     macName(1, "  Padded Mac  "), macName(4, "Padded Full")}},
+        CraftedCase{"NonLatinFamily",
+                    {windowsName(1, QString::fromUtf8("\xd0\x93\xd0\xbb\xd0\xb8\xd1\x84")),
+                     windowsName(4, QString::fromUtf8("\xd0\x93\xd0\xbb\xd0\xb8\xd1\x84 \xe2\x82\xac"))}},
+        CraftedCase{"LongFullNameCutToForty",
+                    {windowsName(1, QStringLiteral("Long")),
+                     windowsName(4, QStringLiteral("A Remarkably Long Full Name Of A Font Family Bold"))}}),
+    [](const ::testing::TestParamInfo<CraftedCase> &info) { return std::string(info.param.name); });
+
+TEST_F(FontSystemTest, OverlongNamesAreCutWithoutSplittingCharacters)
+{
+    // 1000 two-byte characters: more than the family field holds.
+    const QString family(1000, QChar(0x00E9));
+    const QString full(2000, QLatin1Char('F'));
+    const QString fontPath = test::writeFixture(
+        m_dir.path(), QStringLiteral("long.ttf"),
+        withNameTable(DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+                      {windowsName(1, family), windowsName(4, full)}));
+    const QString resource = resourcePath();
+    ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+
+    const QByteArray bytes = readAll(resource);
+    // Full name field: bytes 8 to 1269 with its NUL; family field: 1270 to
+    // 2999 with its NUL, which leaves room for 864 whole characters.
+    EXPECT_EQ(bytes.mid(8, 1262), QByteArray(1261, 'F') + '\0');
+    EXPECT_EQ(bytes.mid(1270, 1730), QString(864, QChar(0x00E9)).toUtf8() + QByteArray(2, '\0'));
+    EXPECT_EQ(fontPathOfResource(resource), fontPath);
+    QString second;
+    EXPECT_EQ(ReadFOTFaceName(resource, second), QString(40, QLatin1Char('F')));
+    EXPECT_EQ(second, QString(864, QChar(0x00E9)));
+}
+
+TEST_F(FontSystemTest, RelativeFontPathResolvedAgainstCurrentPath)
+{
+    const QString resource = resourcePath();
+    ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, QStringLiteral("DejaVuSerif.ttf"),
+                                                    DejaVuDir));
+    EXPECT_EQ(fontPathOfResource(resource), DejaVuDir + QStringLiteral("DejaVuSerif.ttf"));
+    QString second;
+    EXPECT_EQ(ReadFOTFaceName(resource, second), QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(FontSystemTest, UpperCaseNameAndUnusualFolderWork)
+{
+    QDir(m_dir.path()).mkdir(QString::fromUtf8("F\xc3\xb6nts & more"));
+    const QString fontPath = test::copyFixture(LiberationDir + QStringLiteral("LiberationMono-Bold.ttf"),
+                                               m_dir.filePath(QString::fromUtf8("F\xc3\xb6nts & more")),
+                                               QStringLiteral("X.TTF"));
+    const QString resource = resourcePath(QStringLiteral("X.fot"));
+    ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+    QString second;
+    EXPECT_EQ(ReadFOTFaceName(resource, second), QStringLiteral("Liberation Mono Bold"));
+    EXPECT_EQ(second, QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(fontPathOfResource(resource), fontPath);
+}
+
+struct BadFontCase
+{
+    const char *name;
+    std::function<QString(const QString &folder)> make;
+};
+
+void PrintTo(const BadFontCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BadFontTest : public FontSystemTest, public ::testing::WithParamInterface<BadFontCase>
+{
+};
+
+TEST_P(BadFontTest, RefusedWithoutWritingAnything)
+{
+    QTemporaryDir fontFolder;
+    const QString fontPath = GetParam().make(fontFolder.path());
+    const QString resource = resourcePath();
+    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+    EXPECT_FALSE(QFileInfo::exists(resource));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+QString partOf(const QString &folder, const QString &source, qsizetype length)
+{
+    return test::writeFixture(folder, QStringLiteral("part.ttf"), readAll(source).left(length));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadFontTest,
+    ::testing::Values(
+        BadFontCase{"EmptyFile",
+                    [](const QString &folder) {
+                        return test::writeFixture(folder, QStringLiteral("empty.ttf"), QByteArray());
+                    }},
+        BadFontCase{"First100Bytes",
+                    [](const QString &folder) {
+                        return partOf(folder, DejaVuDir + QStringLiteral("DejaVuSans.ttf"), 100);
+                    }},
+        BadFontCase{"HalfOfAFont",
+                    [](const QString &folder) {
+                        const QString source = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
+                        return partOf(folder, source, QFileInfo(source).size() / 2);
+                    }},
+        BadFontCase{"LastTableCutShort",
+                    [](const QString &folder) {
+                        const QString source = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
+                        return partOf(folder, source, QFileInfo(source).size() - 100);
+                    }},
+        BadFontCase{"TextFileNamedTtf",
+                    [](const QString &folder) {
+                        return test::writeFixture(folder, QStringLiteral("x.ttf"),
+                                                  QByteArray("This is not a font.\n").repeated(200));
+                    }},
+        BadFontCase{"MissingFile",
+                    [](const QString &folder) { return folder + QStringLiteral("/missing.ttf"); }},
+        BadFontCase{"Folder", [](const QString &folder) { return folder; }}),
+    [](const ::testing::TestParamInfo<BadFontCase> &info) { return std::string(info.param.name); });
+
+TEST_F(FontSystemTest, ExistingResourceFileIsLeftAlone)
+{
+    const QString resource = test::writeFixture(m_dir.path(), QStringLiteral("font.fot"), "original");
+    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+                                                     QString()));
+    EXPECT_EQ(readAll(resource), QByteArray("original"));
+}
+
+TEST_F(FontSystemTest, UnwritableResourceFolderFails)
+{
+    const QString resource = m_dir.filePath(QStringLiteral("no such folder/font.fot"));
+    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+                                                     QString()));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(FontSystemTest, FontPathOfResourceIsEmptyWithoutOne)
+{
+    const QString shortFile = test::writeFixture(m_dir.path(), QStringLiteral("short.fot"), "FONTRES:Face");
+    EXPECT_EQ(fontPathOfResource(shortFile), QString());
+    try {
+        fontPathOfResource(m_dir.filePath(QStringLiteral("missing.fot")));
+        FAIL() << "no error raised";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), Err::FileNotFound);
+    }
+}
+
+// A font nobody installed, named so that no installed font matches.
+class AddedFontTest : public FontSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        m_fontPath = test::writeFixture(
+            m_dir.path(), QStringLiteral("glyphor-test.ttf"),
+            renamedFont(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVu Sans Mono"),
+                        Family));
+        ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resourcePath(), m_fontPath, QString()));
+    }
+
+    static bool selectable(const QString &family) { return QFontInfo(QFont(family)).family() == family; }
+
+    const QString Family = QStringLiteral("Glyphor Test One");
+    QString m_fontPath;
+};
+
+TEST_F(AddedFontTest, RenamedCopyCarriesTheNewName)
+{
+    QString second;
+    EXPECT_EQ(ReadFOTFaceName(resourcePath(), second), Family);
+    EXPECT_EQ(second, Family);
+    EXPECT_EQ(fcScan(m_fontPath, QStringLiteral("%{family[0]}")), Family);
+}
+
+TEST_F(AddedFontTest, AddingMakesTheFontSelectableUntilTheLastRemoval)
+{
+    ASSERT_FALSE(m_fonts->ScreenFonts().contains(Family));
+    ASSERT_FALSE(selectable(Family));
+
+    EXPECT_GE(m_fonts->AddFontResource(resourcePath()), 1);
+    EXPECT_TRUE(m_fonts->ScreenFonts().contains(Family));
+    EXPECT_TRUE(selectable(Family));
+
+    EXPECT_GE(m_fonts->AddFontResource(resourcePath()), 1);
+    EXPECT_TRUE(m_fonts->RemoveFontResource(resourcePath()));
+    EXPECT_TRUE(m_fonts->ScreenFonts().contains(Family));
+    EXPECT_TRUE(selectable(Family));
+
+    EXPECT_TRUE(m_fonts->RemoveFontResource(resourcePath()));
+    EXPECT_FALSE(m_fonts->ScreenFonts().contains(Family));
+    EXPECT_FALSE(selectable(Family));
+    EXPECT_FALSE(m_fonts->RemoveFontResource(resourcePath()));
+}
+
+TEST_F(AddedFontTest, AddedFontSurvivesTheFontChangeBroadcast)
+{
+    ASSERT_GE(m_fonts->AddFontResource(resourcePath()), 1);
+    m_fonts->BroadcastFontChange();
+    EXPECT_TRUE(m_fonts->ScreenFonts().contains(Family));
+    EXPECT_TRUE(selectable(Family));
+    EXPECT_TRUE(m_fonts->RemoveFontResource(resourcePath()));
+}
+
+TEST_F(AddedFontTest, AdditionsEndWithTheFontSystem)
+{
+    ASSERT_GE(m_fonts->AddFontResource(resourcePath()), 1);
+    ASSERT_TRUE(selectable(Family));
+    m_fonts.reset();
+    EXPECT_FALSE(selectable(Family));
+}
+
+TEST_F(FontSystemTest, AddingFailsWithoutResourceOrFont)
+{
+    EXPECT_EQ(m_fonts->AddFontResource(resourcePath(QStringLiteral("missing.fot"))), 0);
+
+    const QString fontPath = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), m_dir.path(),
+                                               QStringLiteral("gone.ttf"));
+    ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resourcePath(), fontPath, QString()));
+    QFile::remove(fontPath);
+    EXPECT_EQ(m_fonts->AddFontResource(resourcePath()), 0);
+    EXPECT_FALSE(m_fonts->RemoveFontResource(resourcePath()));
+
+    const QString noPath = test::writeFixture(m_dir.path(), QStringLiteral("nopath.fot"), "FONTRES:Face");
+    EXPECT_EQ(m_fonts->AddFontResource(noPath), 0);
+}
+
+TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
+{
+    const QString family = QStringLiteral("Glyphor Inst Two");
+    const QString userFonts = test::TestEnvironment::instance().userFontDir();
+    // Fill fontconfig's and Qt's font lists before the font arrives.
+    ASSERT_FALSE(m_fonts->ScreenFonts().contains(family));
+    ASSERT_NE(QFontInfo(QFont(family)).family(), family);
+    const QString installed = test::writeFixture(
+        userFonts, QStringLiteral("glyphor-installed.ttf"),
+        renamedFont(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVu Sans Mono"),
+                    family));
+    m_fonts->BroadcastFontChange();
+
+    EXPECT_TRUE(m_fonts->ScreenFonts().contains(family));
+    EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+    // fontconfig's cache of the folder is current, so other programs read
+    // the new font from it without scanning.
+    EXPECT_TRUE(fontconfigCacheMentions("glyphor-installed.ttf"));
+
+    QFile::remove(installed);
+    m_fonts->BroadcastFontChange();
+    EXPECT_FALSE(m_fonts->ScreenFonts().contains(family));
+    EXPECT_NE(QFontInfo(QFont(family)).family(), family);
+}
+
+TEST_F(FontSystemTest, FamilyNamesQtCannotSelectAreNotListed)
+{
+    const QString family = QStringLiteral("Glyph [Tst] Mono");
+    const QString userFonts = test::TestEnvironment::instance().userFontDir();
+    const QString installed = test::writeFixture(
+        userFonts, QStringLiteral("glyphor-bracket.ttf"),
+        renamedFont(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVu Sans Mono"),
+                    family));
+    m_fonts->BroadcastFontChange();
+    EXPECT_EQ(fcScan(installed, QStringLiteral("%{family[0]}")), family);
+    EXPECT_NE(QFontInfo(QFont(family)).family(), family);
+    EXPECT_FALSE(m_fonts->ScreenFonts().contains(family));
+    QFile::remove(installed);
+    m_fonts->BroadcastFontChange();
+}
+
+} // namespace
