@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The list files beside the program (text.txt: title and text; url.txt: site
+// name and address). Each record is two fields, each written in double quotes,
+// separated by a comma and ended by CR LF, with nothing escaped:
+//     "first","second"<CR><LF>
+// The files are written in UTF-8; a file that is not valid UTF-8 is read as
+// Windows-1252, so older files still load.
+namespace glyphor {
+
+struct ListRecord
+{
+    QString first;
+    QString second;
+
+    friend bool operator==(const ListRecord &, const ListRecord &) = default;
+};
+
+// The most records a list dialog loads; one more raises error 9.
+inline constexpr int ListDialogLimit = 250;
+
+// The file's text: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+QString decodeListText(const QByteArray &bytes);
+
+// Splits a file's bytes into records, two fields at a time to the end:
+// - a field that starts with a double quote (after leading blanks) ends at the
+//   next double quote; everything between, commas and line breaks included,
+//   is its value, and the reader then moves past the next comma or line end;
+//   a missing closing quote lets the field run to the end of the file;
+// - a hand-made field without quotes ends at the next comma or line end and
+//   loses its surrounding blanks;
+// - blank lines between records and blanks at the end are not records; a
+//   single field left at the end gives a record with an empty second field.
+QList<ListRecord> parseListRecords(const QByteArray &bytes);
+
+// False for a typed title, text, name or address that the format cannot
+// carry: one that contains a double quote.
+bool fieldCanBeStored(const QString &field);
+
+// One record as written to a file, UTF-8 encoded. A field read from a
+// hand-made unquoted field that holds a double quote is written back without
+// quotes, so it reads back the same; any other field with a double quote
+// raises error 5, since it would corrupt the records after it.
+QByteArray formatListRecord(const ListRecord &record);
+
+// Every record of the file; a missing file or one of length 0 has none.
+// Other failures raise RuntimeError.
+QList<ListRecord> readListFile(const QString &path);
+
+// Hands the records of the file to take in file order. After limit records
+// have been handed over, a further record raises error 9 (subscript out of
+// range), so the caller keeps the records it was given and reports the error.
+void readListFile(const QString &path, int limit,
+                  const std::function<void(const ListRecord &)> &take);
+
+// Adds one record at the end of the file, creating it when missing. The new
+// content replaces the file in one step, so a failure (a full disk) leaves
+// the old file as it was. A hand-edited end (no final line break, an open
+// quote, a single field) is completed first so the new record stands on its
+// own; a Windows-1252 file is converted to UTF-8 with it.
+void appendListRecord(const QString &path, const ListRecord &record);
+
+// Writes the records to scratchPath completely, then renames it over path in
+// one step: path holds either its old or its new records, never a part. On
+// failure path is unchanged, scratchPath is removed and the error is raised.
+void replaceListFile(const QString &path, const QString &scratchPath,
+                     const QList<ListRecord> &records);
+
+} // namespace glyphor
