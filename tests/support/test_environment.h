@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 namespace glyphor::test {
 
 // The folders of the Debian font packages the tests use.
@@ -38,3 +40,9 @@ QString copyFixture(const QString &source, const QString &folder, const QString 
 QString writeFixture(const QString &folder, const QString &name, const QByteArray &bytes);
 
 } // namespace glyphor::test
+
+// Shows texts in GoogleTest's failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

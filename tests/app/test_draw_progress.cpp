@@ -1,0 +1,77 @@
+#include "app/draw_progress.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace glyphor;
+
+namespace {
+
+std::unique_ptr<PictureBox> makeBar()
+{
+    auto box = std::make_unique<PictureBox>();
+    box->resize(163, 21);
+    box->BackColor = QColor(200, 200, 200);
+    return box;
+}
+
+// Colours at the top row, where the centred label never reaches.
+QColor topPixel(PictureBox &box, int x)
+{
+    return box.Image().pixelColor(x, 0);
+}
+
+} // namespace
+
+TEST(DrawProgress, ZeroAndHundredFillTheWholeBox)
+{
+    auto box = makeBar();
+    DrawProgress(*box, 0);
+    EXPECT_EQ(topPixel(*box, 0), box->BackColor);
+    EXPECT_EQ(topPixel(*box, 162), box->BackColor);
+    DrawProgress(*box, 100);
+    EXPECT_EQ(topPixel(*box, 0), box->FillColor);
+    EXPECT_EQ(topPixel(*box, 162), box->FillColor);
+}
+
+TEST(DrawProgress, ALowerPercentageShowsOnlyTheShorterBar)
+{
+    auto box = makeBar();
+    DrawProgress(*box, 80);
+    EXPECT_EQ(topPixel(*box, 120), box->FillColor);
+    DrawProgress(*box, 25);
+    const int end = 163 * 25 / 100;
+    EXPECT_EQ(topPixel(*box, end - 1), box->FillColor);
+    for (int x = end + 1; x < 163; ++x)
+        ASSERT_EQ(topPixel(*box, x), box->BackColor) << x;
+}
+
+TEST(DrawProgress, LabelIsCentredInTheForeColour)
+{
+    auto box = makeBar();
+    DrawProgress(*box, 100);
+    // White label pixels lie around the middle and nowhere near the ends.
+    const QImage &image = box->Image();
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == box->ForeColor) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GE(last, first);
+    EXPECT_NEAR((first + last) / 2.0, image.width() / 2.0, 4.0);
+}
+
+TEST(DrawProgress, LetsPendingEventsRun)
+{
+    auto box = makeBar();
+    bool cancelled = false;
+    QTimer::singleShot(0, box.get(), [&] { cancelled = true; });
+    DrawProgress(*box, 10);
+    EXPECT_TRUE(cancelled);
+}

@@ -1,0 +1,562 @@
+#include "main_window_fixture.h"
+#include "test_environment.h"
+
+#include "app/frm_startup.h"
+#include "app/twips.h"
+#include "catalog/grid.h"
+#include "catalog/grid_model.h"
+#include "platform/dialogs.h"
+#include "platform/instance_lock.h"
+#include "preview/sample_texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace glyphor;
+using namespace glyphor::test;
+
+namespace {
+
+QString settingsKey(const QString &key)
+{
+    return QStringLiteral("Glyphor/Settings/") + key;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList visibleCaptions(const std::vector<QAction *> &items)
+{
+    QStringList captions;
+    for (std::size_t i = 1; i < items.size(); ++i)
+        captions << (items[i]->isSeparator() ? QStringLiteral("-") : items[i]->text());
+    return captions;
+}
+
+} // namespace
+
+TEST(MainWindowLoad, FirstRunUsesTheDefaults)
+{
+    MainWindowFixture f;
+    f.fonts.screenFonts = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif")};
+    frmMain &w = f.load();
+
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.Tab(), 0);
+    EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+    EXPECT_FALSE(w.selShowFontCount->isChecked());
+    EXPECT_EQ(w.TabCaption(0), QStringLiteral("Installed Typefaces"));
+    EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files"));
+    EXPECT_EQ(w.lblFontName->text(), QStringLiteral("Typeface:"));
+    // The load previews the first installed typeface.
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(w.selChangetoFontDir->isEnabled());
+    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
+    EXPECT_FALSE(w.selRefreshTypefaceList->isEnabled());
+    EXPECT_EQ(f.globals.AppDir, f.appDir());
+    EXPECT_EQ(f.globals.FontDir, f.fontDir());
+    EXPECT_EQ(f.globals.OSName, f.system.osName);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry().topLeft(), PlaceAboveCentre(screen, w.frameGeometry().size()));
+}
+
+struct SettingCase
+{
+    const char *name;
+    const char *key;
+    const char *value;
+    std::function<void(frmMain &, MainWindowFixture &)> check;
+};
+
+class StoredSetting : public ::testing::TestWithParam<SettingCase>
+{
+};
+
+TEST_P(StoredSetting, IsRestoredByItsRule)
+{
+    MainWindowFixture f;
+    f.fonts.screenFonts = {QStringLiteral("DejaVu Sans")};
+    f.setSetting(QString::fromLatin1(GetParam().key), QString::fromUtf8(GetParam().value));
+    frmMain &w = f.load();
+    GetParam().check(w, f);
+    EXPECT_TRUE(f.dialogs.messages(QStringLiteral("Please Note")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredSetting,
+    ::testing::Values(
+        SettingCase{"SizeTwenty", "FontSize", "20",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.vscSize->Value(), 20);
+                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("20"));
+                    }},
+        SettingCase{"SizeRoundsHalfToEven", "FontSize", "14.5",
+                    [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.vscSize->Value(), 14); }},
+        SettingCase{"SizeLetters", "FontSize", "ab",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+                    }},
+        SettingCase{"SizeNegative", "FontSize", "-3",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+                    }},
+        // The size box holds two characters.
+        SettingCase{"SizeTooLong", "FontSize", "150",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("15"));
+                        EXPECT_EQ(w.vscSize->Value(), 15);
+                    }},
+        SettingCase{"SizeRoundingToNothing", "FontSize", ".4",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+                    }},
+        SettingCase{"TabOne", "Tab", "1",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.Tab(), 1);
+                        EXPECT_EQ(w.lblFontName->text(), QStringLiteral("Typeface (file):"));
+                        // No installed typeface is previewed by the load itself.
+                        EXPECT_TRUE(w.txtFontName->text().isEmpty());
+                    }},
+        SettingCase{"TabNotNumeric", "Tab", "files",
+                    [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.Tab(), 0); }},
+        SettingCase{"TabThatDoesNotExist", "Tab", "7",
+                    [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.Tab(), 0); }},
+        SettingCase{"ShowFontCountTrue", "ShowFontCount", "True",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_TRUE(w.selShowFontCount->isChecked());
+                        EXPECT_EQ(w.TabCaption(0), QStringLiteral("Installed Typefaces (1)"));
+                        EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (0)"));
+                    }},
+        SettingCase{"ShowFontCountLowerCase", "ShowFontCount", "true",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_FALSE(w.selShowFontCount->isChecked());
+                        EXPECT_EQ(w.TabCaption(0), QStringLiteral("Installed Typefaces"));
+                    }},
+        SettingCase{"CharactersBlank", "Characters", "   ",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+                    }},
+        SettingCase{"CharactersSeveralLines", "Characters", "one\ntwo",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("one\ntwo"));
+                    }},
+        SettingCase{"Browser", "InternetBrowser", "/usr/bin/my browser",
+                    [](frmMain &, MainWindowFixture &f) {
+                        EXPECT_EQ(f.globals.InternetBrowser, QStringLiteral("/usr/bin/my browser"));
+                    }},
+        SettingCase{"FindPath", "FindPath", "/home/x/",
+                    [](frmMain &, MainWindowFixture &f) {
+                        EXPECT_EQ(f.globals.FindPath, QStringLiteral("/home/x/"));
+                    }}),
+    [](const ::testing::TestParamInfo<SettingCase> &info) { return std::string(info.param.name); });
+
+struct PositionCase
+{
+    const char *name;
+    const char *top;
+    const char *left;
+    bool centred;
+};
+
+class StoredPosition : public ::testing::TestWithParam<PositionCase>
+{
+};
+
+TEST_P(StoredPosition, PlacesOrCentresTheWindow)
+{
+    MainWindowFixture f;
+    f.setSetting(QStringLiteral("frmMainTop"), QString::fromLatin1(GetParam().top));
+    f.setSetting(QStringLiteral("frmMainLeft"), QString::fromLatin1(GetParam().left));
+    frmMain &w = f.load();
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    if (GetParam().centred)
+        EXPECT_EQ(w.frameGeometry().topLeft(), PlaceAboveCentre(screen, w.frameGeometry().size()));
+    else
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(TwipsToPixels(3000, w.logicalDpiX()),
+                                                      TwipsToPixels(1500, w.logicalDpiY())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StoredPosition,
+                         ::testing::Values(PositionCase{"Stored", "1500", "3000", false},
+                                           PositionCase{"TopZero", "0", "3000", true},
+                                           PositionCase{"TopNegative", "-120", "3000", true},
+                                           PositionCase{"LeftNegative", "1500", "-1", true},
+                                           PositionCase{"LeftEmpty", "1500", "", true},
+                                           PositionCase{"Garbage", "abc", "3000", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MainWindowUnload, SavesEverySetting)
+{
+    MainWindowFixture f;
+    f.setSetting(QStringLiteral("frmMainTop"), QStringLiteral("1500"));
+    f.setSetting(QStringLiteral("frmMainLeft"), QStringLiteral("3000"));
+    f.setSetting(QStringLiteral("LastDrive"), QStringLiteral("/"));
+    f.setSetting(QStringLiteral("LastDir"), QStringLiteral("/tmp"));
+    frmMain &w = f.load();
+    w.SetTab(1);
+    w.txtFontSize->setText(QStringLiteral("18"));
+    w.txtDisp->setPlainText(QStringLiteral("Sample\ntwo lines"));
+    w.selShowFontCount_Click();
+    f.globals.FindPath = QStringLiteral("/srv/fonts/");
+    f.globals.InternetBrowser = QStringLiteral("/usr/bin/firefox");
+
+    w.Form_Unload();
+
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainTop")), QStringLiteral("1500"));
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainLeft")), QStringLiteral("3000"));
+    EXPECT_EQ(f.setting(QStringLiteral("FontSize")), QStringLiteral("18"));
+    EXPECT_EQ(f.setting(QStringLiteral("Characters")), QStringLiteral("Sample\ntwo lines"));
+    EXPECT_EQ(f.setting(QStringLiteral("Tab")), QStringLiteral("1"));
+    EXPECT_EQ(f.setting(QStringLiteral("LastDrive")), QStringLiteral("/"));
+    EXPECT_EQ(f.setting(QStringLiteral("LastDir")), QStringLiteral("/tmp"));
+    EXPECT_EQ(f.setting(QStringLiteral("FindPath")), QStringLiteral("/srv/fonts/"));
+    EXPECT_EQ(f.setting(QStringLiteral("ShowFontCount")), QStringLiteral("True"));
+    EXPECT_EQ(f.setting(QStringLiteral("InternetBrowser")), QStringLiteral("/usr/bin/firefox"));
+}
+
+TEST(MainWindowUnload, KeepsTheStoredPositionOfAWindowOffTheTopEdge)
+{
+    MainWindowFixture f;
+    f.setSetting(QStringLiteral("frmMainTop"), QStringLiteral("1500"));
+    f.setSetting(QStringLiteral("frmMainLeft"), QStringLiteral("3000"));
+    frmMain &w = f.load();
+    w.move(w.frameGeometry().left(), -40);
+    w.Form_Unload();
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainTop")), QStringLiteral("1500"));
+    EXPECT_EQ(f.setting(QStringLiteral("ShowFontCount")), QStringLiteral("False"));
+}
+
+TEST(MainWindowUnload, ClosingTheWindowAndExitSaveTheSame)
+{
+    MainWindowFixture closed;
+    closed.load().txtDisp->setPlainText(QStringLiteral("closed"));
+    closed.window().close();
+
+    MainWindowFixture exited;
+    exited.load().txtDisp->setPlainText(QStringLiteral("closed"));
+    exited.window().selExit_Click();
+
+    EXPECT_EQ(closed.settings.values.keys(), exited.settings.values.keys());
+    EXPECT_EQ(closed.setting(QStringLiteral("Characters")), QStringLiteral("closed"));
+    EXPECT_EQ(exited.setting(QStringLiteral("Characters")), QStringLiteral("closed"));
+}
+
+TEST(MainWindowUnload, RemovesThePreviewResourceAndTemporaryFiles)
+{
+    MainWindowFixture f;
+    copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), f.fontDir(), QStringLiteral("dv.ttf"));
+    frmMain &w = f.load();
+    ASSERT_EQ(w.CurrentFontFile, QStringLiteral("dv.ttf"));
+    ASSERT_EQ(f.fonts.added.value(f.appDir() + QStringLiteral("dv.fot")), 1);
+    writeFile(f.appDir() + QStringLiteral("OLD.FOT"), "x");
+    writeFile(f.appDir() + QStringLiteral("other.for"), "x");
+    writeFile(f.appDir() + QStringLiteral("text.txt"), "\"a\",\"b\"\r\n");
+
+    w.Form_Unload();
+
+    EXPECT_TRUE(f.fonts.added.isEmpty());
+    const QStringList left = QDir(f.appDir()).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList{QStringLiteral("text.txt")});
+}
+
+TEST(MainWindowLoad, VerifySwitchShowsThreeBoxes)
+{
+    MainWindowFixture f;
+    f.globals.VerifyFontDir = True;
+    f.load();
+    ASSERT_EQ(f.dialogs.shown.size(), 3u);
+    EXPECT_EQ(f.dialogs.shown[0].title, QStringLiteral("Font Directory"));
+    EXPECT_EQ(f.dialogs.shown[0].prompt, f.fontDir());
+    EXPECT_EQ(f.dialogs.shown[1].title, QStringLiteral("Operating System"));
+    EXPECT_EQ(f.dialogs.shown[1].prompt, f.system.osName);
+    EXPECT_EQ(f.dialogs.shown[2].title, QStringLiteral("Windows Version"));
+    EXPECT_EQ(f.dialogs.shown[2].prompt, f.system.systemVersion);
+    for (const auto &box : f.dialogs.shown)
+        EXPECT_EQ(box.buttons, Mb::OkOnly);
+}
+
+TEST(MainWindowLoad, DynamicMenusFollowTheListFiles)
+{
+    MainWindowFixture f;
+    writeFile(f.appDir() + QStringLiteral("url.txt"),
+              "\"Fonts\",\"https://a.example\"\r\n\"Type\",\"https://b.example\"\r\n"
+              "\"Glyphs\",\"https://c.example\"\r\n");
+    writeFile(f.appDir() + QStringLiteral("text.txt"), "");
+    frmMain &w = f.load();
+    EXPECT_EQ(visibleCaptions(w.selSites),
+              (QStringList{QStringLiteral("-"), QStringLiteral("Fonts"), QStringLiteral("Type"),
+                           QStringLiteral("Glyphs")}));
+    EXPECT_FALSE(w.selSites[0]->isVisible());
+    EXPECT_EQ(w.selDesc.size(), 1u);
+}
+
+TEST(Startup, SecondInstanceEndsSilently)
+{
+    MainWindowFixture f;
+    const QString lockPath = f.scratchDir() + QStringLiteral("glyphor.lock");
+    InstanceLock first(lockPath);
+    ASSERT_TRUE(first.TryAcquire());
+    InstanceLock second(lockPath);
+    frmStartup splash(*f.services, second, {});
+    EXPECT_EQ(splash.Form_Load(), nullptr);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+    EXPECT_TRUE(f.settings.values.isEmpty());
+}
+
+TEST(Startup, SetsTheSharedStateAndShowsTheMainWindow)
+{
+    struct Case
+    {
+        QStringList arguments;
+        bool verify;
+    };
+    for (const Case &c : {Case{{QStringLiteral("/verfont")}, true},
+                          Case{{QStringLiteral("/VERFONT")}, false},
+                          Case{{QString(), QStringLiteral("/verfont")}, false},
+                          Case{{}, false}}) {
+        MainWindowFixture f;
+        InstanceLock lock(f.scratchDir() + QStringLiteral("glyphor.lock"));
+        writeFile(f.appDir() + QStringLiteral("left.FOT"), "x");
+        frmStartup splash(*f.services, lock, c.arguments);
+        const auto main = splash.Form_Load();
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(f.globals.VerifyFontDir == True, c.verify) << c.arguments.join(u'|').toStdString();
+        EXPECT_EQ(f.globals.VersionText, QStringLiteral("Glyphor Version 3.10"));
+        EXPECT_EQ(splash.lblVer->text(), QStringLiteral("Version 3.10 32-bit"));
+        EXPECT_EQ(f.globals.CrLf, QStringLiteral("\r\n"));
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_FALSE(splash.isVisible());
+        EXPECT_FALSE(QFile::exists(f.appDir() + QStringLiteral("left.FOT")));
+    }
+}
+
+struct MenuCase
+{
+    const char *name;
+    const char *caption;
+    const char *shortcut;
+    bool visible;
+    bool enabled;
+};
+
+class MenuItem : public ::testing::TestWithParam<MenuCase>
+{
+};
+
+TEST_P(MenuItem, HasItsCaptionShortcutAndState)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    auto *action = w.findChild<QAction *>(QString::fromLatin1(GetParam().name));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(action->shortcut(), QKeySequence::fromString(QString::fromLatin1(GetParam().shortcut)));
+    EXPECT_EQ(action->isVisible(), GetParam().visible);
+    // A hidden action reports itself disabled; only shown ones are compared.
+    if (GetParam().visible)
+        EXPECT_EQ(action->isEnabled(), GetParam().enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainMenu, MenuItem,
+    ::testing::Values(MenuCase{"selVisit", "Visit &Brackwell Software...", "", true, true},
+                      MenuCase{"selAddSite", "&Add/Remove related sites...", "", true, true},
+                      MenuCase{"selIB", "&Set default Internet browser...", "", true, true},
+                      MenuCase{"selCharMap", "Cha&racter Map", "", true, true},
+                      MenuCase{"selControlPanel", "&Control Panel", "", true, true},
+                      MenuCase{"selPrinterSetup", "Printer Set&up...", "", true, true},
+                      MenuCase{"selExit", "E&xit", "", true, true},
+                      MenuCase{"selCut", "Cu&t", "Ctrl+X", true, true},
+                      MenuCase{"selCopy", "&Copy", "Ctrl+C", true, true},
+                      MenuCase{"selPaste", "&Paste", "Ctrl+V", true, true},
+                      MenuCase{"selPrint", "&Print...", "Ctrl+P", true, true},
+                      MenuCase{"selFindFont", "&Find...", "Ctrl+F", true, true},
+                      MenuCase{"selCopytoDisk", "&Copy files of checked typefaces...", "", true, false},
+                      MenuCase{"selShowFontCount", "&Show font count", "", true, true},
+                      MenuCase{"selCheckAll", "Check &all", "Ctrl+A", true, true},
+                      MenuCase{"selUncheckAll", "&Uncheck all", "Ctrl+U", true, true},
+                      MenuCase{"mnufontInst", "View i&nstalled fonts", "", false, true},
+                      MenuCase{"selFontFiles", "View font &files", "", false, true},
+                      MenuCase{"selShowAllChars", "&All characters", "", true, true},
+                      MenuCase{"selTheQuick", "&The quick brown fox...", "", true, true},
+                      MenuCase{"selARCST", "&Add/Remove custom text...", "", true, true},
+                      MenuCase{"selChangetoFontDir", "&Windows font directory", "", true, false},
+                      MenuCase{"selIncreaseSize", "Inc&rease size", "Ctrl+R", true, true},
+                      MenuCase{"selDecreaseSize", "&Decrease size", "Ctrl+D", true, true},
+                      MenuCase{"selRefreshTypefaceList", "Re&fresh installed fonts", "", true, false},
+                      MenuCase{"selTechnicalSupport", "&Technical Support...", "", true, true},
+                      MenuCase{"selAbout", "&About...", "", true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MainMenu, TitlesAndTheHiddenEditMenu)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    QStringList titles;
+    for (QAction *a : w.menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("Fon&t"),
+                                   QStringLiteral("&Preview"), QStringLiteral("&Help")}));
+    // The Edit menu is not on the bar, but its commands answer their keys.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtDisp->setFocus();
+    w.txtDisp->setPlainText(QStringLiteral("copy me"));
+    w.txtDisp->selectAll();
+    QApplication::clipboard()->clear();
+    w.selCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
+}
+
+TEST(FontMenu, OffersCopyingOnlyWithACheckedTypeface)
+{
+    MainWindowFixture f;
+    f.fonts.screenFonts = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    frmMain &w = f.load();
+    GridModel &grid = w.grdFonts->Model();
+    grid.SetRow(1);
+    grid.SetCol(1);
+
+    w.mnufont_Click();
+    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
+
+    grid.SetRow(2);
+    grid.SetCol(0);
+    w.FontsCheckList.DblClick();
+    grid.SetRow(1);
+    grid.SetCol(1);
+    w.mnufont_Click();
+    EXPECT_TRUE(w.selCopytoDisk->isEnabled());
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+
+    // In the font files view the menu leaves the command alone.
+    w.SetTab(1);
+    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
+    w.mnufont_Click();
+    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
+}
+
+TEST(MainWindowKeys, CtrlTabCyclesTheViews)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtDisp->setFocus();
+    QTest::keyClick(w.txtDisp, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w.Tab(), 1);
+    QTest::keyClick(w.txtDisp, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(w.Tab(), 0);
+    QTest::keyClick(w.txtDisp, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.Tab(), 0);
+}
+
+TEST(Clipboard, CutWithoutSelectionOnlyClearsTheClipboard)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.txtDisp->setPlainText(QStringLiteral("keep"));
+    w.txtDisp->setFocus();
+    QTextCursor cursor = w.txtDisp->textCursor();
+    cursor.clearSelection();
+    w.txtDisp->setTextCursor(cursor);
+    QApplication::clipboard()->setText(QStringLiteral("old"));
+    w.EditCut();
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("keep"));
+
+    w.txtFontSize->setFocus();
+    w.txtFontSize->setText(QStringLiteral("24"));
+    w.txtFontSize->selectAll();
+    w.EditCut();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("24"));
+    EXPECT_TRUE(w.txtFontSize->text().isEmpty());
+    w.EditPaste();
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("24"));
+}
+
+TEST(SmallCommands, CharacterMapAndControlPanelStartTheFirstProgramFound)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    w.selCharMap_Click();
+    ASSERT_EQ(f.dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
+    EXPECT_EQ(f.dialogs.messages(QStringLiteral("Please Note"))[0].prompt,
+              QStringLiteral("File not found"));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+
+    f.processes.programs = {QStringLiteral("kcharselect"), QStringLiteral("gnome-characters"),
+                            QStringLiteral("systemsettings")};
+    w.selCharMap_Click();
+    w.selControlPanel_Click();
+    ASSERT_EQ(f.processes.started.size(), 2u);
+    EXPECT_EQ(f.processes.started[0].program, QStringLiteral("/usr/bin/gnome-characters"));
+    EXPECT_EQ(f.processes.started[1].program, QStringLiteral("/usr/bin/systemsettings"));
+    EXPECT_TRUE(f.processes.started[0].arguments.isEmpty());
+}
+
+TEST(SmallCommands, AboutAndTechnicalSupport)
+{
+    MainWindowFixture f;
+    f.globals.VersionText = QStringLiteral("Glyphor Version 3.10");
+    frmMain &w = f.load();
+    w.selAbout_Click();
+    w.selTechnicalSupport_Click();
+    ASSERT_EQ(f.dialogs.shown.size(), 2u);
+    EXPECT_EQ(f.dialogs.shown[0].kind, QStringLiteral("About"));
+    EXPECT_TRUE(f.dialogs.shown[0].title.isEmpty());
+    EXPECT_TRUE(f.dialogs.shown[0].prompt.startsWith(QStringLiteral("Glyphor Version 3.10 32-bit\r\n")));
+    const auto &support = f.dialogs.shown[1];
+    EXPECT_EQ(support.title, QStringLiteral("Technical Support"));
+    EXPECT_EQ(support.buttons, Mb::Information);
+    EXPECT_TRUE(support.prompt.startsWith(QStringLiteral(
+        "Brackwell Software offers technical support either through email or postal mail.  "
+        "Brackwell Software can be reached electronically in the following ways:\r\n\r\n")));
+    EXPECT_TRUE(support.prompt.endsWith(
+        QStringLiteral("\r\n\r\nPlease include the version of Glyphor and Windows you are running "
+                       "and a detailed description of the problem.")));
+}
+
+TEST(InstalledTypefaces, RefreshRebuildsTheListUnchecked)
+{
+    MainWindowFixture f;
+    f.fonts.screenFonts = {QStringLiteral("Zeta"), QStringLiteral("alpha")};
+    frmMain &w = f.load();
+    GridModel &grid = w.grdFonts->Model();
+    grid.SetRow(0);
+    grid.SetCol(0);
+    w.FontsCheckList.DblClick();
+    ASSERT_EQ(grid.CellPictureHandle(0, 0), w.imgChecked.cacheKey());
+
+    f.fonts.screenFonts << QStringLiteral("Beta") << QStringLiteral("ALPHA");
+    w.selRefreshTypefaceList_Click();
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.CellText(0, 1), QStringLiteral("alpha"));
+    EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("Beta"));
+    EXPECT_EQ(grid.CellText(2, 1), QStringLiteral("Zeta"));
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(grid.CellPictureHandle(r, 0), w.imgUnchecked.cacheKey());
+    EXPECT_GE(f.fonts.broadcasts, 1);
+}
