@@ -1,1 +1,252 @@
-// placeholder
+#include "catalog/grid.h"
+
+#include "app/key_codes.h"
+#include "app/twips.h"
+#include "catalog/grid_model.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace glyphor {
+
+namespace {
+
+// Draws a cell's text as usual and its picture centred in the cell, as the
+// check boxes of column 0 are shown.
+class CentredPictureDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
+        cell.features &= ~QStyleOptionViewItem::HasDecoration;
+        cell.icon = QIcon();
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : nullptr;
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        if (!picture.isNull()) {
+            QRect target(QPoint(0, 0), picture.size());
+            target.moveCenter(cell.rect.center());
+            painter->drawImage(target.topLeft(), picture);
+        }
+    }
+};
+
+bool isMovementKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Grid::Grid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new CentredPictureDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    applyRowHeight();
+
+    connect(m_model, &GridModel::currentCellChanged, this, &Grid::showModelCurrentCell);
+    connect(m_model, &GridModel::layoutPropertiesChanged, this, &Grid::applyLayoutProperties);
+    // Resets and removals drop or move the view's current index; the model's
+    // current cell is what counts.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::showModelCurrentCell);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::showModelCurrentCell);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::applyLayoutProperties);
+    applyLayoutProperties();
+    showModelCurrentCell();
+}
+
+Grid::~Grid() = default;
+
+GridModel &Grid::Model() const
+{
+    return *m_model;
+}
+
+void Grid::UpdateModelSize()
+{
+    const double dpi = logicalDpiX();
+    m_model->SetWidth(static_cast<int>(std::lround(PixelsToTwips(width(), dpi))));
+    m_model->SetHeight(static_cast<int>(std::lround(PixelsToTwips(height(), logicalDpiY()))));
+}
+
+void Grid::showModelCurrentCell()
+{
+    if (m_model->Rows() == 0 || m_model->Cols() == 0)
+        return;
+    const QModelIndex cell = m_model->index(m_model->Row(), m_model->Col());
+    // Setting the current cell from code does not scroll the grid, as
+    // setting the control's row does not; the user's moves do.
+    const bool scroll = hasAutoScroll();
+    setAutoScroll(false);
+    const auto command = m_model->HighLight() ? QItemSelectionModel::ClearAndSelect
+                                              : QItemSelectionModel::NoUpdate;
+    selectionModel()->setCurrentIndex(cell, command);
+    setAutoScroll(scroll);
+}
+
+void Grid::applyLayoutProperties()
+{
+    const double dpi = logicalDpiX();
+    for (int col = 0; col < m_model->Cols(); ++col)
+        horizontalHeader()->resizeSection(col, TwipsToPixels(m_model->ColWidth(col), dpi));
+    setShowGrid(m_model->GridLines());
+    setEnabled(m_model->Enabled());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, m_model->BackColor());
+    setPalette(colours);
+    if (m_model->HighLight()) {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        if (currentIndex().isValid())
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    } else {
+        setSelectionMode(QAbstractItemView::NoSelection);
+        clearSelection();
+    }
+}
+
+void Grid::applyRowHeight()
+{
+    // Room for the 15-pixel check picture and a line of text.
+    const int height = std::max(fontMetrics().height() + 2, 17);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void Grid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (!cell.isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    m_model->SetRow(cell.row());
+    m_model->SetCol(cell.column());
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT Click();
+}
+
+void Grid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (!cell.isValid()) {
+        event->accept();
+        return;
+    }
+    // A second press on another cell is an ordinary press there.
+    if (cell.row() != m_model->Row() || cell.column() != m_model->Col()) {
+        mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT DblClick();
+}
+
+void Grid::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging does not select a range of cells: the current cell stays
+    // where the press put it.
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void Grid::keyPressEvent(QKeyEvent *event)
+{
+    const int mapped = VbKeyCode(event->key());
+    int KeyCode = mapped;
+    int Shift = VbShiftMask(event->modifiers());
+    Q_EMIT KeyDown(KeyCode, Shift);
+    if (mapped != 0 && KeyCode == 0) {
+        event->accept();
+        return;
+    }
+    // Only the movement keys reach the table: typing must neither edit nor
+    // search, and the space bar must not change the selection.
+    if (!isMovementKey(event->key())) {
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+    const QModelIndex cell = currentIndex();
+    if (cell.isValid()) {
+        m_model->SetRow(cell.row());
+        m_model->SetCol(cell.column());
+    }
+    event->accept();
+}
+
+void Grid::keyReleaseEvent(QKeyEvent *event)
+{
+    // One KeyUp when the key is let go, not one per repeat.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
+    int KeyCode = VbKeyCode(event->key());
+    int Shift = VbShiftMask(event->modifiers());
+    Q_EMIT KeyUp(KeyCode, Shift);
+    event->accept();
+}
+
+void Grid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    UpdateModelSize();
+}
+
+void Grid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyRowHeight();
+}
+
+void Grid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    UpdateModelSize();
+}
+
+} // namespace glyphor

@@ -57,6 +57,10 @@ public:
     void AddItem(const QString &text);
     // Removes one row; the last remaining row cannot be removed (error 5).
     void RemoveItem(int row);
+    // Removes count rows from row on in one step, with the same result as
+    // count calls of RemoveItem(row); leaves the grid unchanged and raises
+    // error 5 when that would remove every row.
+    void RemoveItems(int row, int count);
 
     int SelStartCol() const;
     void SetSelStartCol(int col);

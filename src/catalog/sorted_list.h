@@ -21,11 +21,16 @@ public:
     void Clear();
     // Inserts at the sorted place; returns that index.
     int AddItem(const QString &item);
+    // AddItem for callers that do not need the index: saves the second walk
+    // through the tree when a list is filled with many names.
+    void Insert(const QString &item);
     void RemoveItem(int index);
     int ListCount() const;
     QString List(int index) const; // "" out of range
     // Index of the first entry equal to text ignoring case, or -1.
     int FindStringExact(const QString &text) const;
+    // Whether FindStringExact(text) would find an entry; constant time.
+    bool Contains(const QString &text) const;
     QStringList Items() const;
 
     int ListIndex() const { return m_listIndex; }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <Qt>
+
+namespace glyphor {
+
+// Key codes as the program's key handlers know them: Backspace 8, Tab 9,
+// Enter 13, Shift 16, Ctrl 17, Alt 18, Escape 27, Space 32, Page Up 33,
+// Page Down 34, End 35, Home 36, Left 37, Up 38, Right 39, Down 40, Insert 45,
+// Delete 46, digits 48-57, letters 65-90 (upper case), F1-F12 112-123;
+// any other key is 0.
+int VbKeyCode(int qtKey);
+
+// The modifier mask of the key handlers: 1 Shift, 2 Ctrl, 4 Alt, summed.
+int VbShiftMask(Qt::KeyboardModifiers modifiers);
+
+} // namespace glyphor

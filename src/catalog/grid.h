@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTableView>
+
+namespace glyphor {
+
+class GridModel;
+
+// The grid control: a table without header rows or columns that shows its
+// own GridModel. The model is the truth; the view follows its current cell,
+// column widths and switches, and clicks and keys move the model's current
+// cell. It reports the control's events in the control's order: a mouse press
+// on a cell makes the cell current, then Click; a key press reports KeyDown
+// before the current cell moves (a handler may set KeyCode to 0 to swallow
+// the key), the key release reports KeyUp with the new current cell.
+class Grid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+    Q_DISABLE_COPY_MOVE(Grid)
+
+    GridModel &Model() const;
+
+    // Puts the widget's size into the model's Width and Height (twips). Runs
+    // on every resize; call it after resizing a grid that is not shown yet,
+    // since a hidden widget gets no resize event until it is shown.
+    void UpdateModelSize();
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+    void KeyDown(int &KeyCode, int &Shift);
+    void KeyUp(int &KeyCode, int &Shift);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showModelCurrentCell();
+    void applyLayoutProperties();
+    void applyRowHeight();
+
+    GridModel *m_model = nullptr;
+};
+
+} // namespace glyphor

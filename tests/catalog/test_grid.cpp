@@ -1,0 +1,337 @@
+#include "app/key_codes.h"
+#include "catalog/check_pictures.h"
+#include "catalog/checked_list_box.h"
+#include "catalog/grid.h"
+#include "catalog/grid_model.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace glyphor;
+
+namespace {
+
+struct Event
+{
+    QString name;
+    int row;
+    int col;
+    int keyCode = 0;
+    int shift = 0;
+};
+
+// A shown grid of 200 x 120 pixels with a checked list of items on it and
+// every event recorded with the model's current cell at that moment.
+class GridWidget : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid = std::make_unique<Grid>();
+        grid->setObjectName(QStringLiteral("grdFonts"));
+        grid->resize(200, 120);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        list.SetBaseControl(grid->Model());
+        list.SetCheckedPicture(checkedImage);
+        list.SetUnCheckedPicture(uncheckedImage);
+        QObject::connect(grid.get(), &Grid::Click, grid.get(), [this] { record(QStringLiteral("Click")); });
+        QObject::connect(grid.get(), &Grid::DblClick, grid.get(), [this] { record(QStringLiteral("DblClick")); });
+        QObject::connect(grid.get(), &Grid::KeyDown, grid.get(), [this](int &KeyCode, int &Shift) {
+            record(QStringLiteral("KeyDown"), KeyCode, Shift);
+            if (swallowKeys)
+                KeyCode = 0;
+        });
+        QObject::connect(grid.get(), &Grid::KeyUp, grid.get(), [this](int &KeyCode, int &Shift) {
+            record(QStringLiteral("KeyUp"), KeyCode, Shift);
+        });
+    }
+
+    void fill(int items)
+    {
+        for (int i = 0; i < items; ++i)
+            list.AddITem(QStringLiteral("Font %1").arg(i));
+    }
+
+    void record(const QString &name, int keyCode = 0, int shift = 0)
+    {
+        events.push_back({name, grid->Model().Row(), grid->Model().Col(), keyCode, shift});
+    }
+
+    QPoint centreOf(int row, int col) const
+    {
+        return grid->visualRect(grid->model()->index(row, col)).center();
+    }
+
+    GridModel &model() const { return grid->Model(); }
+
+    std::unique_ptr<Grid> grid;
+    CheckedListBox list;
+    QImage checkedImage = MakeCheckedPicture();
+    QImage uncheckedImage = MakeUncheckedPicture();
+    std::vector<Event> events;
+    bool swallowKeys = false;
+};
+
+} // namespace
+
+TEST_F(GridWidget, ShowsItsModelWithoutHeaders)
+{
+    EXPECT_EQ(grid->model(), &grid->Model());
+    EXPECT_EQ(grid->Model().parent(), grid.get());
+    EXPECT_FALSE(grid->horizontalHeader()->isVisible());
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(GridWidget, LayoutFollowsTheModel)
+{
+    ASSERT_EQ(grid->logicalDpiX(), 96) << "the widths below are for 96 dpi";
+    EXPECT_EQ(grid->columnWidth(0), 15) << "225 twips";
+    EXPECT_EQ(grid->columnWidth(1), (3000 - 420) / 15) << "width 200 px = 3000 twips";
+    EXPECT_FALSE(grid->showGrid());
+
+    model().SetColWidth(1, 1500);
+    model().SetGridLines(true);
+    model().SetBackColor(QColor(0, 0, 128));
+    model().SetEnabled(false);
+    EXPECT_EQ(grid->columnWidth(1), 100);
+    EXPECT_TRUE(grid->showGrid());
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_FALSE(grid->isEnabled());
+}
+
+TEST_F(GridWidget, RowsAreHighEnoughForTheFontAndTheCheckPicture)
+{
+    fill(2);
+    EXPECT_GE(grid->rowHeight(0), 17);
+    QFont large = grid->font();
+    large.setPixelSize(40);
+    grid->setFont(large);
+    EXPECT_GE(grid->rowHeight(0), 40);
+}
+
+TEST_F(GridWidget, ModelSizeFollowsTheWidget)
+{
+    EXPECT_EQ(model().Width(), 3000);
+    EXPECT_EQ(model().Height(), 1800);
+    grid->resize(150, 90);
+    EXPECT_EQ(model().Width(), 2250);
+    EXPECT_EQ(model().Height(), 1350);
+}
+
+TEST_F(GridWidget, VerticalScrollBarOnlyWhenRowsDoNotFit)
+{
+    fill(2);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    fill(40);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+}
+
+TEST_F(GridWidget, CurrentCellFollowsTheModelWithTheHighlight)
+{
+    fill(10);
+    model().SetRow(4);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(4, 1));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(4, 1)});
+
+    model().SetHighLight(false);
+    EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty());
+    model().SetRow(6);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(6, 1));
+    EXPECT_TRUE(grid->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(GridWidget, RemovingRowsKeepsViewAndModelTogether)
+{
+    fill(10);
+    model().RemoveItems(0, 9);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 1));
+}
+
+TEST_F(GridWidget, MousePressMakesTheCellCurrentThenClicks)
+{
+    fill(5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(2, 1));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, QStringLiteral("Click"));
+    EXPECT_EQ(events[0].row, 2);
+    EXPECT_EQ(events[0].col, 1);
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 1));
+    EXPECT_EQ(model().SelStartCol(), 1);
+}
+
+TEST_F(GridWidget, ClickOnTheBoxTogglesThroughTheHost)
+{
+    fill(5);
+    QObject::connect(grid.get(), &Grid::Click, grid.get(), [this] {
+        if (model().Col() == 0)
+            list.DblClick();
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(3, 0));
+    EXPECT_TRUE(list.Selected(3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(1, 1));
+    EXPECT_EQ(model().CellPictureHandle(1, 0), uncheckedImage.cacheKey());
+}
+
+TEST_F(GridWidget, DoubleClickReportsDblClick)
+{
+    fill(5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(1, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(1, 1));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, QStringLiteral("DblClick"));
+    EXPECT_EQ(events.back().row, 1);
+}
+
+TEST_F(GridWidget, KeyDownSeesTheOldCellAndKeyUpTheNewOne)
+{
+    fill(5);
+    model().SetRow(1);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    // Shift goes down first and up last, as with a real keyboard.
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].name, QStringLiteral("KeyDown"));
+    EXPECT_EQ(events[0].keyCode, 16);
+    EXPECT_EQ(events[1].name, QStringLiteral("KeyDown"));
+    EXPECT_EQ(events[1].keyCode, 40);
+    EXPECT_EQ(events[1].shift, 1);
+    EXPECT_EQ(events[1].row, 1);
+    EXPECT_EQ(events[2].name, QStringLiteral("KeyUp"));
+    EXPECT_EQ(events[2].keyCode, 40);
+    EXPECT_EQ(events[2].shift, 1);
+    EXPECT_EQ(events[2].row, 2);
+    EXPECT_EQ(events[3].name, QStringLiteral("KeyUp"));
+    EXPECT_EQ(events[3].keyCode, 16);
+    EXPECT_EQ(model().Row(), 2);
+    EXPECT_EQ(model().Col(), 1);
+}
+
+TEST_F(GridWidget, ArrowKeysMoveBetweenColumnsAndStopAtTheEdges)
+{
+    fill(3);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Left);
+    EXPECT_EQ(model().Col(), 0);
+    EXPECT_EQ(model().SelStartCol(), 0);
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(model().Row(), 2);
+    QTest::keyClick(grid.get(), Qt::Key_Up);
+    QTest::keyClick(grid.get(), Qt::Key_Up);
+    QTest::keyClick(grid.get(), Qt::Key_Up);
+    EXPECT_EQ(model().Row(), 0);
+}
+
+TEST_F(GridWidget, AKeyDownHandlerCanSwallowTheKey)
+{
+    fill(5);
+    model().SetRow(1);
+    grid->setFocus();
+    swallowKeys = true;
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    EXPECT_EQ(model().Row(), 1);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].name, QStringLiteral("KeyUp"));
+}
+
+TEST_F(GridWidget, SpaceReachesKeyDownAndTogglesThroughTheHost)
+{
+    fill(5);
+    model().SetRow(2);
+    grid->setFocus();
+    QObject::connect(grid.get(), &Grid::KeyDown, grid.get(), [this](int &KeyCode, int &Shift) {
+        if (KeyCode == 32 && model().SelStartCol() == 1) {
+            model().SetSelStartCol(0);
+            model().SetCol(0);
+            list.KeyDown(KeyCode, Shift);
+            model().SetCol(1);
+        }
+    });
+    QTest::keyClick(grid.get(), Qt::Key_Space);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].name, QStringLiteral("KeyDown"));
+    EXPECT_EQ(events[0].keyCode, 32);
+    EXPECT_TRUE(model().CellPictureHandle(2, 0) == checkedImage.cacheKey());
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(2, 1));
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(2, 1)});
+}
+
+TEST_F(GridWidget, TypingALetterNeitherMovesNorEdits)
+{
+    fill(5);
+    model().SetRow(0);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_F);
+    EXPECT_EQ(model().Row(), 0);
+    EXPECT_EQ(events[0].keyCode, 70);
+    EXPECT_EQ(QApplication::focusWidget(), grid.get()) << "no editor took the focus";
+    EXPECT_EQ(model().CellText(0, 1), QStringLiteral("Font 0"));
+}
+
+struct KeyCodeCase
+{
+    const char *name;
+    int qtKey;
+    int code;
+};
+
+class KeyCodes : public ::testing::TestWithParam<KeyCodeCase>
+{
+};
+
+TEST_P(KeyCodes, MapQtKeysToTheHandlersCodes)
+{
+    EXPECT_EQ(VbKeyCode(GetParam().qtKey), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyCodes,
+    ::testing::Values(KeyCodeCase{"Backspace", Qt::Key_Backspace, 8}, KeyCodeCase{"Tab", Qt::Key_Tab, 9},
+                      KeyCodeCase{"Backtab", Qt::Key_Backtab, 9}, KeyCodeCase{"Return", Qt::Key_Return, 13},
+                      KeyCodeCase{"Enter", Qt::Key_Enter, 13}, KeyCodeCase{"Shift", Qt::Key_Shift, 16},
+                      KeyCodeCase{"Control", Qt::Key_Control, 17}, KeyCodeCase{"Alt", Qt::Key_Alt, 18},
+                      KeyCodeCase{"Escape", Qt::Key_Escape, 27}, KeyCodeCase{"Space", Qt::Key_Space, 32},
+                      KeyCodeCase{"PageUp", Qt::Key_PageUp, 33}, KeyCodeCase{"PageDown", Qt::Key_PageDown, 34},
+                      KeyCodeCase{"End", Qt::Key_End, 35}, KeyCodeCase{"Home", Qt::Key_Home, 36},
+                      KeyCodeCase{"Left", Qt::Key_Left, 37}, KeyCodeCase{"Up", Qt::Key_Up, 38},
+                      KeyCodeCase{"Right", Qt::Key_Right, 39}, KeyCodeCase{"Down", Qt::Key_Down, 40},
+                      KeyCodeCase{"Insert", Qt::Key_Insert, 45}, KeyCodeCase{"Delete", Qt::Key_Delete, 46},
+                      KeyCodeCase{"Digit0", Qt::Key_0, 48}, KeyCodeCase{"Digit9", Qt::Key_9, 57},
+                      KeyCodeCase{"LetterA", Qt::Key_A, 65}, KeyCodeCase{"LetterZ", Qt::Key_Z, 90},
+                      KeyCodeCase{"F1", Qt::Key_F1, 112}, KeyCodeCase{"F12", Qt::Key_F12, 123},
+                      KeyCodeCase{"F13", Qt::Key_F13, 0}, KeyCodeCase{"Comma", Qt::Key_Comma, 0},
+                      KeyCodeCase{"CapsLock", Qt::Key_CapsLock, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ShiftCase
+{
+    const char *name;
+    Qt::KeyboardModifiers modifiers;
+    int mask;
+};
+
+class ShiftMasks : public ::testing::TestWithParam<ShiftCase>
+{
+};
+
+TEST_P(ShiftMasks, SumOneTwoAndFour)
+{
+    EXPECT_EQ(VbShiftMask(GetParam().modifiers), GetParam().mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modifiers, ShiftMasks,
+    ::testing::Values(ShiftCase{"None", Qt::NoModifier, 0}, ShiftCase{"Shift", Qt::ShiftModifier, 1},
+                      ShiftCase{"Ctrl", Qt::ControlModifier, 2}, ShiftCase{"Alt", Qt::AltModifier, 4},
+                      ShiftCase{"ShiftCtrlAlt", Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 7},
+                      ShiftCase{"KeypadIsNoModifier", Qt::KeypadModifier, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
