@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <cmath>
@@ -39,6 +40,9 @@ void frmMain::drvDrive_Change()
     ReportError(m_services.dialogs, *failure);
     if (failure->number() == Err::DeviceUnavailable) {
         IgnoringErrors([&] {
+            // Going back must not open the old drive's root on the way: that
+            // would refill the view and lose its check marks.
+            const QSignalBlocker quiet(drvDrive);
             drvDrive->SetDrive(previousPath);
             dirDirectory->SetPath(previousPath);
         });

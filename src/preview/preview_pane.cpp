@@ -29,6 +29,14 @@ namespace {
 // The preview box's height in twips; the measuring box stands for it.
 constexpr int PreviewHeight = 1875;
 
+// Writes the size box only when its text changes: a line edit given its own
+// text again drops the selection, and Enter must leave the size selected.
+void setSizeText(QLineEdit &box, const QString &text)
+{
+    if (box.text() != text)
+        box.setText(text);
+}
+
 } // namespace
 
 void frmMain::SetDispFontName(const QString &name)
@@ -86,7 +94,7 @@ void frmMain::CheckAndChangeHeight()
         lblStatusBar->clear();
         setBusy(false);
     }
-    txtFontSize->setText(QString::number(size));
+    setSizeText(*txtFontSize, QString::number(size));
     SetDispFontSize(size);
     txtDisp->setFixedHeight(TwipsToPixels(txtCheckHeight.Height(), logicalDpiY()));
     QFont font = txtDisp->font();
@@ -99,7 +107,7 @@ void frmMain::CheckAndChangeHeight()
 void frmMain::vscSize_Change()
 {
     const auto failure = Trapped([this] {
-        txtFontSize->setText(QString::number(vscSize->Value()));
+        setSizeText(*txtFontSize, QString::number(vscSize->Value()));
         QCoreApplication::processEvents();
         const double requested = Val(txtFontSize->text());
         if (requested > 0) {

@@ -1,0 +1,584 @@
+// The preview pane of the main window: font files shown through temporary
+// font resources, the fitted point size, the size box, the scroll bar and the
+// size commands, driven through the window's own controls.
+#include "catalog/dir_list_box.h"
+#include "catalog/grid.h"
+#include "catalog/grid_model.h"
+#include "main_window_fixture.h"
+#include "preview/sample_texts.h"
+#include "test_environment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace glyphor;
+using namespace glyphor::test;
+
+namespace {
+
+const QString DejaVuSans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
+const QString DejaVuSansBold = DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf");
+const QString DejaVuSerifBoldItalic = DejaVuDir + QStringLiteral("DejaVuSerif-BoldItalic.ttf");
+const QString DejaVuMono = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
+const QString LiberationSans = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
+const QString LiberationSerifItalic = LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf");
+
+const QString SizeTooLarge = QStringLiteral(" Size too large; finding maximum size for the font...");
+
+void clickCell(Grid &grid, int row, int col)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The height the preview box has for text: inside its frame and margins.
+double textRoom(const QPlainTextEdit &box)
+{
+    return box.viewport()->height() - 2 * box.document()->documentMargin();
+}
+
+double lineHeight(QFont font, int points)
+{
+    font.setPointSize(points);
+    return QFontMetricsF(font).height();
+}
+
+// Records what the status line and the pointer show each time the status
+// line is painted.
+class StatusPaints : public QObject
+{
+public:
+    StatusPaints(QLabel &label, QWidget &window)
+        : m_label(label)
+        , m_window(window)
+    {
+        label.installEventFilter(this);
+    }
+
+    QStringList texts;
+    std::vector<Qt::CursorShape> cursors;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_label && event->type() == QEvent::Paint) {
+            texts << m_label.text();
+            cursors.push_back(m_window.cursor().shape());
+        }
+        return false;
+    }
+
+private:
+    QLabel &m_label;
+    QWidget &m_window;
+};
+
+class PreviewPane : public ::testing::Test
+{
+protected:
+    QString folder(const QString &name)
+    {
+        QDir(f.scratchDir()).mkpath(name);
+        return QDir::cleanPath(f.scratchDir() + name);
+    }
+
+    // Loads the window on the font files view of a folder holding files.
+    frmMain &loadWithFiles(const QList<QPair<QString, QString>> &files)
+    {
+        fonts = folder(QStringLiteral("fonts"));
+        for (const auto &file : files)
+            copyFixture(file.first, fonts, file.second);
+        f.setSetting(QStringLiteral("Tab"), QStringLiteral("1"));
+        frmMain &w = f.load();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.dirDirectory->SetPath(fonts);
+        return w;
+    }
+
+    frmMain &window() { return f.window(); }
+
+    void showFile(int row) { clickCell(*window().grdFiles, row, 1); }
+
+    QStringList fotFilesInAppDir() const
+    {
+        return QDir(f.appDir()).entryList({QStringLiteral("*.fot")}, QDir::Files);
+    }
+
+    QString resource(const QString &name) const { return f.appDir() + name; }
+
+    MainWindowFixture f;
+    QString fonts;
+};
+
+TEST_F(PreviewPane, ShowingFilesKeepsExactlyOneResourceAdded)
+{
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSans, "b.ttf"}});
+    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+
+    showFile(1);
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(f.fonts.added, (QMap<QString, int>{{resource("b.fot"), 1}}));
+    EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("b.fot")});
+
+    showFile(0);
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(f.fonts.added, (QMap<QString, int>{{resource("a.fot"), 1}}));
+    EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("a.fot")});
+    EXPECT_EQ(w.CurrentFontFile, QStringLiteral("a.ttf"));
+    EXPECT_EQ(w.CurrentFOTFile, QStringLiteral("a.fot"));
+
+    // Closing the window releases and deletes it.
+    w.close();
+    EXPECT_TRUE(f.fonts.added.isEmpty());
+    EXPECT_TRUE(fotFilesInAppDir().isEmpty());
+}
+
+struct StyleCase
+{
+    const char *name;
+    QString source;
+    QString typeface;
+    QString family;
+    bool bold;
+    bool italic;
+};
+
+class FontFileStyles : public PreviewPane, public ::testing::WithParamInterface<StyleCase>
+{
+};
+
+TEST_P(FontFileStyles, ShowTheTypefaceInItsFamilyAndStyle)
+{
+    const StyleCase &c = GetParam();
+    frmMain &w = loadWithFiles({{DejaVuMono, "a.ttf"}, {c.source, "b.ttf"}});
+
+    showFile(1);
+
+    EXPECT_EQ(w.txtFontName->text(), c.typeface);
+    EXPECT_EQ(w.txtDisp->font().family(), c.family);
+    EXPECT_EQ(w.txtDisp->font().bold(), c.bold);
+    EXPECT_EQ(w.txtDisp->font().italic(), c.italic);
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 12.0);
+    EXPECT_EQ(w.lblFileName->text(), fonts + QStringLiteral("/b.ttf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FontFileStyles,
+    ::testing::Values(
+        StyleCase{"Regular", LiberationSans, "Liberation Sans", "Liberation Sans", false, false},
+        StyleCase{"Bold", DejaVuSansBold, "DejaVu Sans Bold", "DejaVu Sans", true, false},
+        StyleCase{"Italic", LiberationSerifItalic, "Liberation Serif Italic", "Liberation Serif",
+                  false, true},
+        StyleCase{"BoldItalic", DejaVuSerifBoldItalic, "DejaVu Serif Bold Italic", "DejaVu Serif",
+                  true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewPane, AFileThatIsNotAFontKeepsThePreviousTypefaceAndStyle)
+{
+    writeFixture(folder(QStringLiteral("fonts")), QStringLiteral("b.ttf"), "plain text, not a font");
+    frmMain &w = loadWithFiles({{DejaVuSansBold, "a.ttf"}});
+    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
+    w.txtDisp->setPlainText(QStringLiteral("keep me"));
+
+    showFile(1);
+
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
+    EXPECT_EQ(w.txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(w.txtDisp->font().bold());
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("keep me"));
+    EXPECT_TRUE(f.dialogs.shown.empty());
+    EXPECT_TRUE(fotFilesInAppDir().isEmpty());
+
+    // The next real font is shown as usual.
+    showFile(0);
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
+    EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("a.fot")});
+    EXPECT_EQ(f.fonts.added.value(resource("a.fot")), 1);
+}
+
+TEST_F(PreviewPane, NinetyNinePointsFitsTheLargestSizeWhoseLineFits)
+{
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
+    StatusPaints paints(*w.lblStatusBar, w);
+
+    w.vscSize->triggerAction(QAbstractSlider::SliderToMinimum);
+
+    ASSERT_TRUE(paints.texts.contains(SizeTooLarge));
+    EXPECT_EQ(paints.cursors.at(paints.texts.indexOf(SizeTooLarge)), Qt::WaitCursor);
+    EXPECT_EQ(w.lblStatusBar->text(), QString());
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    const int fitted = w.txtFontSize->text().toInt();
+    EXPECT_EQ(w.vscSize->Value(), fitted);
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), fitted);
+    EXPECT_EQ(w.txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    // One line fits into the preview box, and one point more would not.
+    EXPECT_LE(lineHeight(w.txtDisp->font(), fitted), textRoom(*w.txtDisp));
+    EXPECT_GT(lineHeight(w.txtDisp->font(), fitted + 1), textRoom(*w.txtDisp));
+}
+
+TEST_F(PreviewPane, TheScrollBarRunsFromNinetyNineAtTheTopToOneAtTheBottom)
+{
+    frmMain &w = loadWithFiles({{LiberationSans, "a.ttf"}});
+    EXPECT_EQ(SizeScrollBar::Min, 99);
+    EXPECT_EQ(SizeScrollBar::Max, 1);
+    ASSERT_EQ(w.vscSize->Value(), 12);
+
+    w.vscSize->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(w.vscSize->Value(), 13);
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("13"));
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 13.0);
+
+    w.vscSize->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(w.vscSize->Value(), 1);
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 1.0);
+}
+
+struct StepCase
+{
+    const char *name;
+    int start;
+    bool increase;
+    int expected;
+};
+
+class SizeCommands : public PreviewPane, public ::testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(SizeCommands, StepTheScrollBarWithinItsEnds)
+{
+    frmMain &w = loadWithFiles({{DejaVuMono, "a.ttf"}});
+    w.vscSize->SetValue(GetParam().start);
+    const int start = w.vscSize->Value();
+
+    (GetParam().increase ? w.selIncreaseSize : w.selDecreaseSize)->trigger();
+
+    EXPECT_EQ(start, GetParam().start);
+    EXPECT_EQ(w.vscSize->Value(), GetParam().expected);
+    EXPECT_EQ(w.txtFontSize->text(), QString::number(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SizeCommands,
+                         ::testing::Values(StepCase{"IncreaseFrom12", 12, true, 13},
+                                           StepCase{"DecreaseFrom12", 12, false, 11},
+                                           StepCase{"DecreaseAtOne", 1, false, 1},
+                                           StepCase{"IncreaseFrom40", 40, true, 41}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewPane, IncreaseAtTheLargestFittingSizeStaysThere)
+{
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
+    w.vscSize->triggerAction(QAbstractSlider::SliderToMinimum);
+    const int fitted = w.vscSize->Value();
+    ASSERT_LT(fitted, 99);
+
+    w.selIncreaseSize->trigger();
+
+    EXPECT_EQ(w.vscSize->Value(), fitted);
+    EXPECT_EQ(w.txtFontSize->text(), QString::number(fitted));
+}
+
+// The size box, typed into as a person types.
+class SizeBox : public PreviewPane
+{
+protected:
+    void SetUp() override
+    {
+        frmMain &w = loadWithFiles({{LiberationSans, "a.ttf"}});
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    void type(const QString &text)
+    {
+        QLineEdit &box = *window().txtFontSize;
+        box.setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box.hasFocus());
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Delete);
+        QTest::keyClicks(&box, text);
+        ASSERT_EQ(box.text(), text);
+    }
+
+    void leave()
+    {
+        QTest::keyClick(window().txtFontSize, Qt::Key_Tab);
+        ASSERT_FALSE(window().txtFontSize->hasFocus());
+    }
+};
+
+struct SizeTextCase
+{
+    const char *name;
+    QString typed;
+    QString shown; // the size box after leaving it
+    double points; // the preview's size after leaving
+};
+
+class SizeTexts : public SizeBox, public ::testing::WithParamInterface<SizeTextCase>
+{
+};
+
+TEST_P(SizeTexts, LeavingTheBoxShowsTheSizeAndKeepsTheScrollBar)
+{
+    frmMain &w = window();
+    type(GetParam().typed);
+
+    leave();
+
+    EXPECT_EQ(w.txtFontSize->text(), GetParam().shown);
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), GetParam().points);
+    EXPECT_EQ(w.vscSize->Value(), 12);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SizeTexts,
+                         ::testing::Values(SizeTextCase{"Forty", "40", "40", 40},
+                                           SizeTextCase{"PointFour", ".4", "1", 1},
+                                           SizeTextCase{"Negative", "-3", "12", 12},
+                                           SizeTextCase{"Letters", "ab", "12", 12},
+                                           SizeTextCase{"Zero", "0", "12", 12},
+                                           SizeTextCase{"Empty", "", "12", 12},
+                                           SizeTextCase{"TrailingPoint", "2.", "2", 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SizeBox, LeavingWithFortyThenIncreaseStepsFromTheScrollBar)
+{
+    frmMain &w = window();
+    type(QStringLiteral("40"));
+    leave();
+    ASSERT_EQ(w.txtDisp->font().pointSizeF(), 40.0);
+
+    w.selIncreaseSize->trigger();
+
+    EXPECT_EQ(w.vscSize->Value(), 13);
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("13"));
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 13.0);
+}
+
+struct EnterCase
+{
+    const char *name;
+    QString typed;
+    int scrollBar; // after Enter
+    QString shown;
+};
+
+class EnterInSizeBox : public SizeBox, public ::testing::WithParamInterface<EnterCase>
+{
+};
+
+TEST_P(EnterInSizeBox, FitsTheSizeMovesTheScrollBarAndSelectsTheText)
+{
+    frmMain &w = window();
+    type(GetParam().typed);
+
+    QTest::keyClick(w.txtFontSize, Qt::Key_Return);
+
+    EXPECT_EQ(w.txtFontSize->text(), GetParam().shown);
+    EXPECT_EQ(w.vscSize->Value(), GetParam().scrollBar);
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), GetParam().scrollBar);
+    EXPECT_EQ(w.txtFontSize->selectedText(), GetParam().shown);
+    EXPECT_TRUE(w.txtFontSize->hasFocus());
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EnterInSizeBox,
+                         ::testing::Values(EnterCase{"Forty", "40", 40, "40"},
+                                           EnterCase{"PointFour", ".4", 1, "1"},
+                                           EnterCase{"Negative", "-3", 12, "12"},
+                                           EnterCase{"Five", "5", 5, "5"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SizeBox, EnterWithNinetyNineFitsTheLargestSize)
+{
+    frmMain &w = window();
+    type(QStringLiteral("99"));
+
+    QTest::keyClick(w.txtFontSize, Qt::Key_Return);
+
+    const int fitted = w.txtFontSize->text().toInt();
+    EXPECT_LT(fitted, 99);
+    EXPECT_EQ(w.vscSize->Value(), fitted);
+    EXPECT_EQ(w.txtDisp->font().pointSizeF(), fitted);
+    EXPECT_LE(lineHeight(w.txtDisp->font(), fitted), textRoom(*w.txtDisp));
+    EXPECT_GT(lineHeight(w.txtDisp->font(), fitted + 1), textRoom(*w.txtDisp));
+}
+
+TEST_F(SizeBox, EnterWithLettersDoesNothingUntilTheBoxIsLeft)
+{
+    frmMain &w = window();
+    type(QStringLiteral("ab"));
+
+    QTest::keyClick(w.txtFontSize, Qt::Key_Return);
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("ab"));
+    EXPECT_EQ(w.vscSize->Value(), 12);
+
+    leave();
+    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+}
+
+TEST_F(PreviewPane, DispfontShowsEachFontFilesOwnNameButNotForInstalledTypefaces)
+{
+    f.globals.CommandLine = QStringLiteral("-x /dispfont");
+    f.fonts.screenFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans")};
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSerifItalic, "b.ttf"}});
+    w.txtDisp->setPlainText(QStringLiteral("sample"));
+
+    showFile(1);
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("Liberation Serif"));
+    showFile(0);
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("DejaVu Sans"));
+
+    w.SetTab(0);
+    w.txtDisp->setPlainText(QStringLiteral("sample"));
+    clickCell(*w.grdFonts, 1, 1);
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("sample"));
+}
+
+TEST_F(PreviewPane, WithoutDispfontTheSampleTextStays)
+{
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSerifItalic, "b.ttf"}});
+    w.txtDisp->setPlainText(QStringLiteral("sample"));
+
+    showFile(1);
+
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("sample"));
+}
+
+TEST_F(PreviewPane, UseThisFontIsDisabledWhileBrowsingTheFontFolder)
+{
+    copyFixture(DejaVuSans, f.fontDir(), QStringLiteral("a.ttf"));
+    copyFixture(LiberationSans, f.fontDir(), QStringLiteral("b.ttf"));
+    f.setSetting(QStringLiteral("Tab"), QStringLiteral("1"));
+    frmMain &w = f.load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(w.selAddFontToWindows->isEnabled());
+
+    showFile(1);
+    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_FALSE(w.selAddFontToWindows->isEnabled());
+}
+
+struct UseThisFontCase
+{
+    const char *name;
+    QString second;       // the font of the second file, b.ttf
+    bool inFontDir;       // whether the font folder holds a b.ttf
+    bool expectedEnabled; // after showing b.ttf
+};
+
+class UseThisFont : public PreviewPane, public ::testing::WithParamInterface<UseThisFontCase>
+{
+};
+
+TEST_P(UseThisFont, FollowsTheNameChangeElseTheFileInTheFontFolder)
+{
+    if (GetParam().inFontDir)
+        copyFixture(DejaVuMono, f.fontDir(), QStringLiteral("b.ttf"));
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {GetParam().second, "b.ttf"}});
+    ASSERT_TRUE(w.selAddFontToWindows->isEnabled());
+
+    showFile(1);
+
+    EXPECT_EQ(w.selAddFontToWindows->isEnabled(), GetParam().expectedEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UseThisFont,
+    ::testing::Values(
+        UseThisFontCase{"NewNameNotInFontFolder", LiberationSans, false, true},
+        UseThisFontCase{"NewNameAlsoInFontFolder", LiberationSans, true, true},
+        UseThisFontCase{"SameNameNotInFontFolder", DejaVuSans, false, true},
+        UseThisFontCase{"SameNameAlsoInFontFolder", DejaVuSans, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreviewPane, UseThisFontIsDisabledOnTheInstalledTypefacesView)
+{
+    f.fonts.screenFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans")};
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
+    ASSERT_TRUE(w.selAddFontToWindows->isEnabled());
+
+    w.SetTab(0);
+    clickCell(*w.grdFonts, 1, 1);
+
+    EXPECT_FALSE(w.selAddFontToWindows->isEnabled());
+}
+
+TEST_F(PreviewPane, TheFirstFileOfAFolderIsShownWithTheAllCharactersTextWhenNoTextWasSeen)
+{
+    frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
+    w.txtDisp->clear();
+    f.globals.SavedSampleText.clear();
+
+    showFile(0);
+
+    EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+}
+
+// The "Sample &Text" menu: the built-in texts and the custom texts of text.txt.
+class SampleTextMenu : public PreviewPane
+{
+protected:
+    void SetUp() override
+    {
+        writeFixture(f.appDir(), QStringLiteral("text.txt"),
+                     "\"Greek\",\"alpha\"\r\n\"greek\",\"lower case\"\r\n"
+                     "\"Greek\",\"beta\r\ngamma\"\r\n");
+        loadWithFiles({{DejaVuSans, "a.ttf"}});
+        window().txtDisp->setPlainText(QStringLiteral("typed"));
+    }
+
+    QAction *customItem(int index) { return window().selDesc.at(static_cast<std::size_t>(index)); }
+};
+
+TEST_F(SampleTextMenu, BuiltInTextsReplaceWhatWasTyped)
+{
+    frmMain &w = window();
+    w.selTheQuick->trigger();
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("The quick brown fox jumped over the lazy dog."));
+    w.selShowAllChars->trigger();
+    EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+}
+
+TEST_F(SampleTextMenu, ACustomTitleShowsTheTextOfItsLastRecord)
+{
+    frmMain &w = window();
+    ASSERT_EQ(w.selDesc.size(), 5u);
+    EXPECT_TRUE(customItem(1)->isSeparator());
+    EXPECT_EQ(customItem(2)->text(), QStringLiteral("Greek"));
+    EXPECT_EQ(customItem(3)->text(), QStringLiteral("greek"));
+
+    customItem(2)->trigger();
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("beta\ngamma"));
+    customItem(3)->trigger();
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("lower case"));
+}
+
+TEST_F(SampleTextMenu, ACustomTitleWhoseFileIsGoneLeavesTheText)
+{
+    frmMain &w = window();
+    ASSERT_TRUE(QFile::remove(f.appDir() + QStringLiteral("text.txt")));
+
+    customItem(2)->trigger();
+
+    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("typed"));
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+} // namespace
