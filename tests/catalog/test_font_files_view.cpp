@@ -410,6 +410,23 @@ TEST_F(Drives, ADriveThatIsNotReadyIsReportedAndTheViewGoesBack)
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(Drives, ADriveThatIsNotReadyChosenWithTheKeyboardGoesBackToo)
+{
+    f.system.notReady.insert(volume);
+    frmMain &w = loadOnFilesTab();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.drvDrive->setFocus();
+
+    QTest::keyClick(w.drvDrive, Qt::Key_Down);
+
+    const auto messages = f.dialogs.messages(QStringLiteral("Please Note"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages.front().prompt.contains(DeviceAdvice));
+    EXPECT_EQ(w.drvDrive->Drive(), QStringLiteral("/"));
+    EXPECT_EQ(w.dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
+}
+
 TEST_F(Drives, AVolumeRemovedWhileShownKeepsThePreviewAndTheListFollowsTheDrives)
 {
     frmMain &w = loadOnFilesTab();

@@ -354,14 +354,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, SizeTexts,
                                            SizeTextCase{"TrailingPoint", "2.", "2", 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SizeBox, LeavingWithFortyThenIncreaseStepsFromTheScrollBar)
+TEST_F(SizeBox, LeavingWithFortyThenCtrlRStepsFromTheScrollBar)
 {
     frmMain &w = window();
     type(QStringLiteral("40"));
     leave();
     ASSERT_EQ(w.txtDisp->font().pointSizeF(), 40.0);
 
-    w.selIncreaseSize->trigger();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
 
     EXPECT_EQ(w.vscSize->Value(), 13);
     EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("13"));

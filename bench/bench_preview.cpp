@@ -1,0 +1,154 @@
+// The preview pane's costs.
+//
+// BM_ShowFontFile: selecting one font file after another in the "TTF files"
+// view, over every TrueType file of the installed Debian font packages:
+// the old resource removed, the new one made and added, the style read and
+// the size fitted. The counter median_ms is the median time per file; it
+// should stay under 20 ms.
+//
+// BM_Fit and BM_MeasureOneSize: asking for 99 points with a wide face makes
+// the fitting lower the size one point at a time until one line fits. steps
+// is the number of sizes the fitting must try (the request less the size it
+// ends at). The time of 99 less the time of one step above the fitting size,
+// over the difference in steps, is the cost of one step; set against the
+// time of one measurement it shows that each step costs one measurement and
+// nothing more. Asking for the fitting size itself shows the fixed cost.
+#include "app/frm_main.h"
+#include "catalog/dir_list_box.h"
+#include "main_window_fixture.h"
+#include "preview/measuring_box.h"
+#include "test_environment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+using namespace glyphor;
+using namespace glyphor::test;
+
+namespace {
+
+const QString WideFace = DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf");
+
+// Every TrueType file of the font packages, linked into one folder.
+QStringList packageFonts()
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+struct PreviewWindow
+{
+    explicit PreviewWindow(const QStringList &sources)
+    {
+        fonts = fixture.scratchDir() + QStringLiteral("fonts");
+        QDir().mkpath(fonts);
+        for (int i = 0; i < sources.size(); ++i) {
+            QFile::link(sources.at(i),
+                        fonts + QStringLiteral("/%1 %2").arg(i, 3, 10, QLatin1Char('0'))
+                            .arg(QFileInfo(sources.at(i)).fileName()));
+        }
+        fixture.setSetting(QStringLiteral("Tab"), QStringLiteral("1"));
+        frmMain &w = fixture.load();
+        w.show();
+        QApplication::processEvents();
+        w.dirDirectory->SetPath(fonts);
+    }
+
+    frmMain &window() { return fixture.window(); }
+
+    MainWindowFixture fixture;
+    QString fonts;
+};
+
+void BM_ShowFontFile(benchmark::State &state)
+{
+    PreviewWindow preview(packageFonts());
+    frmMain &w = preview.window();
+    const int count = w.filFile.ListCount();
+    if (count < 2) {
+        state.SkipWithError("no font files found");
+        return;
+    }
+    std::vector<double> times;
+    int index = 0;
+    for (auto _ : state) {
+        index = (index + 1) % count;
+        const auto start = std::chrono::steady_clock::now();
+        w.filFile.SetListIndex(index);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        times.push_back(took.count());
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["files"] = count;
+    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
+}
+
+// CheckAndChangeHeight asked for a size: range(0) is 99, or how many points
+// above the largest fitting size the request lies (0: none, no search).
+void BM_Fit(benchmark::State &state)
+{
+    PreviewWindow preview({WideFace});
+    frmMain &w = preview.window();
+    w.txtFontSize->setText(QStringLiteral("99"));
+    w.CheckAndChangeHeight();
+    const int largest = w.txtFontSize->text().toInt();
+    const int requested = state.range(0) == 99 ? 99 : largest + static_cast<int>(state.range(0));
+    const QString text = QString::number(requested);
+    for (auto _ : state) {
+        w.txtFontSize->setText(text);
+        w.CheckAndChangeHeight();
+    }
+    state.counters["fitted"] = w.txtFontSize->text().toInt();
+    state.counters["steps"] = requested - w.txtFontSize->text().toInt();
+}
+
+// One pass of the fitting: a size given to the measuring box, its height set
+// back to the preview's and read again.
+void BM_MeasureOneSize(benchmark::State &state)
+{
+    MeasuringBox box;
+    box.SetFontName(QStringLiteral("DejaVu Sans"));
+    box.SetFontBold(true);
+    int size = 99;
+    for (auto _ : state) {
+        size = size > 40 ? size - 1 : 99;
+        box.SetFontSize(size);
+        box.SetHeight(1875);
+        benchmark::DoNotOptimize(box.Height());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ShowFontFile)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fit)->Arg(0)->Arg(1)->Arg(99)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureOneSize)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    // Its own HOME, XDG folders and fontconfig set-up, on the offscreen
+    // platform, as the tests have.
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
