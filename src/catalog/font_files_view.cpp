@@ -146,7 +146,16 @@ void frmMain::showFontFileRow()
 {
     const auto failure = Trapped([this] {
         lblStatusBar->clear();
-        const int index = filFile.FindStringExact(grdFiles->Model().Text());
+        // Linux names can differ only in case (Font.ttf beside font.ttf), so
+        // the row's own spelling is looked for before the case-blind match.
+        const QString name = grdFiles->Model().Text();
+        int index = -1;
+        for (int i = 0; i < filFile.ListCount() && index < 0; ++i) {
+            if (filFile.List(i) == name)
+                index = i;
+        }
+        if (index < 0)
+            index = filFile.FindStringExact(name);
         filFile.SetListIndex(index);
     });
     if (failure) {

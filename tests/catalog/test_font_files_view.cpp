@@ -247,6 +247,25 @@ TEST_F(FontFilesView, ClickingAFileNamePreviewsItAndClickingTheBoxOnlyChecksIt)
     EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("c.fot")});
 }
 
+TEST_F(FontFilesView, NamesThatDifferOnlyInCaseAreDifferentFiles)
+{
+    const QString fonts = folder(QStringLiteral("cases"));
+    copyFixture(DejaVuSans, fonts, QStringLiteral("Font.ttf"));
+    copyFixture(LiberationSerif, fonts, QStringLiteral("font.ttf"));
+    const QMap<QString, QString> typefaces = {{"Font.ttf", "DejaVu Sans"},
+                                              {"font.ttf", "Liberation Serif"}};
+    frmMain &w = loadOnFilesTab();
+    openFolder(fonts);
+    ASSERT_EQ(w.grdFiles->Model().Rows(), 2);
+
+    for (int row : {1, 0, 1}) {
+        const QString name = w.grdFiles->Model().CellText(row, 1);
+        clickCell(*w.grdFiles, row, 1);
+        EXPECT_EQ(w.txtFontName->text(), typefaces.value(name)) << name.toStdString();
+        EXPECT_EQ(w.lblFileName->text(), fonts + u'/' + name);
+    }
+}
+
 TEST_F(FontFilesView, ChangingFolderLosesTheCheckMarks)
 {
     const QString first = folder(QStringLiteral("first"));
