@@ -11,10 +11,7 @@ PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
     , BackColor(palette().color(QPalette::Button))
 {
-    QFont boxFont(QStringLiteral("MS Sans Serif"));
-    boxFont.setPointSizeF(8.25);
-    boxFont.setBold(true);
-    setFont(boxFont);
+    // The form's font ("MS Sans Serif" 8.25 bold) is inherited.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

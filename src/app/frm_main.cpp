@@ -114,7 +114,7 @@ void frmMain::createControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont(m_services.fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
     formFont.setPointSizeF(8.25);
     formFont.setBold(true);
     client->setFont(formFont);
@@ -175,10 +175,11 @@ void frmMain::createControls()
     txtDisp->setObjectName(QStringLiteral("txtDisp"));
     txtDisp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont dispFont(QStringLiteral("Arial"));
+    QFont dispFont(m_services.fonts.ResolveFamily(QStringLiteral("Arial")));
     dispFont.setPointSizeF(14.25);
     dispFont.setItalic(true);
     txtDisp->setFont(dispFont);
+    txtCheckHeight.SetFontName(dispFont.family());
 
     lblStatusBar = new QLabel(client);
     lblStatusBar->setObjectName(QStringLiteral("lblStatusBar"));
@@ -472,6 +473,7 @@ void frmMain::Form_Load()
 
         m_g.FontDir = withTrailingSlash(m_services.system.FontDir());
 
+        dirDirectory->setVolumeRoots(m_services.system.Drives());
         drvDrive->SetDrive(m_g.FontDir);
         dirDirectory->SetPath(m_g.FontDir);
 

@@ -6,6 +6,7 @@
 #include "app/twips.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/font_system.h"
 #include "platform/instance_lock.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ frmStartup::frmStartup(Services &services, InstanceLock &lock, const QStringList
     , m_arguments(arguments)
 {
     setObjectName(QStringLiteral("frmStartup"));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont(services.fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
     formFont.setPointSizeF(8.25);
     formFont.setBold(true);
     setFont(formFont);
@@ -51,7 +52,7 @@ void frmStartup::paintEvent(QPaintEvent *)
     ground.setColorAt(0, QColor(0x1f, 0x3a, 0x68));
     ground.setColorAt(1, QColor(0x6a, 0x8c, 0xc8));
     painter.fillRect(rect(), ground);
-    QFont title(QStringLiteral("Liberation Serif"));
+    QFont title(m_services.fonts.ResolveFamily(QStringLiteral("Times New Roman")));
     title.setPixelSize(height() / 4);
     title.setItalic(true);
     painter.setFont(title);

@@ -28,6 +28,13 @@ int main(int argc, char **argv)
     const auto system = makeLinuxSystemInfo();
     Services services{globals, *settings, *fonts, *styleReader, *dialogs, *processes, *system};
 
+    // The desktop's default font is often a generic name ("Sans Serif") that
+    // only fontconfig knows; naming the family it stands for keeps Qt from
+    // trying every installed family to find it.
+    QFont font = QApplication::font();
+    font.setFamily(fonts->ResolveFamily(font.family()));
+    QApplication::setFont(font);
+
     InstanceLock lock;
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

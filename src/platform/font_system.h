@@ -41,6 +41,13 @@ public:
     // The family names of the installed screen fonts, plus the fonts added
     // through AddFontResource. Names can repeat; order is unspecified.
     virtual QStringList ScreenFonts() = 0;
+
+    // The installed family that shows text asked for in family: family
+    // itself when it is installed, else the family fontconfig puts in its
+    // place ("Arial" gives "Liberation Sans"). Forms name their design fonts
+    // through it: asking the font database for a family it lacks makes it
+    // try every installed family in turn, which is slow with many fonts.
+    virtual QString ResolveFamily(const QString &family) = 0;
 };
 
 // fontconfig, FreeType and Qt's font database.

@@ -135,6 +135,7 @@ public:
     bool RemoveFontResource(const QString &resourcePath) override;
     void BroadcastFontChange() override;
     QStringList ScreenFonts() override;
+    QString ResolveFamily(const QString &family) override;
 
 private:
     struct Addition
@@ -153,6 +154,7 @@ private:
 
     FreeTypeLibrary m_freeType;
     QHash<QString, Addition> m_added;
+    QHash<QString, QString> m_resolved;
 };
 
 bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &resourcePath,
@@ -233,6 +235,7 @@ bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
 // programs see the change without scanning.
 void LinuxFontSystem::BroadcastFontChange()
 {
+    m_resolved.clear();
     FcInitReinitialize();
     repopulateQtFontDatabase();
 }
@@ -298,6 +301,32 @@ QStringList LinuxFontSystem::ScreenFonts()
             addFamily(family);
     }
     return families;
+}
+
+QString LinuxFontSystem::ResolveFamily(const QString &family)
+{
+    const auto known = m_resolved.constFind(family);
+    if (known != m_resolved.constEnd())
+        return *known;
+    QString resolved = family;
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    if (pattern) {
+        const QByteArray name = family.toUtf8();
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        std::unique_ptr<FcPattern, FcPatternDeleter> match(
+            FcFontMatch(nullptr, pattern.get(), &result));
+        FcChar8 *matched = nullptr;
+        if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) == FcResultMatch) {
+            const QString found = QString::fromUtf8(reinterpret_cast<const char *>(matched));
+            if (found.compare(family, Qt::CaseInsensitive) != 0)
+                resolved = found;
+        }
+    }
+    m_resolved.insert(family, resolved);
+    return resolved;
 }
 
 } // namespace

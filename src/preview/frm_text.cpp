@@ -6,6 +6,7 @@
 #include "app/twips.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/font_system.h"
 #include "platform/runtime_error.h"
 #include "preview/list_file.h"
 
@@ -63,7 +64,7 @@ frmText::frmText(Services &services, QWidget *mainWindow)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont(m_services.fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
     formFont.setPointSizeF(8.25);
     formFont.setBold(true);
     setFont(formFont);

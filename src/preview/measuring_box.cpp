@@ -12,7 +12,8 @@ MeasuringBox::MeasuringBox()
     m_font.setFamily(QStringLiteral("Arial"));
     m_font.setPointSizeF(14.25);
     m_font.setItalic(true);
-    grow();
+    // Not measured yet: the owner names the installed family that stands for
+    // the design font first.
 }
 
 void MeasuringBox::SetFontName(const QString &name)

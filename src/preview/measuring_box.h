@@ -12,6 +12,7 @@ namespace glyphor {
 class MeasuringBox
 {
 public:
+    // "Arial" 14.25 italic, 1875 twips high; measured from the first change on.
     MeasuringBox();
 
     QString Text;

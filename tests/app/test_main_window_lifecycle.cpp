@@ -30,11 +30,6 @@ using namespace glyphor::test;
 
 namespace {
 
-QString settingsKey(const QString &key)
-{
-    return QStringLiteral("Glyphor/Settings/") + key;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -372,8 +367,9 @@ TEST_P(MenuItem, HasItsCaptionShortcutAndState)
     EXPECT_EQ(action->shortcut(), QKeySequence::fromString(QString::fromLatin1(GetParam().shortcut)));
     EXPECT_EQ(action->isVisible(), GetParam().visible);
     // A hidden action reports itself disabled; only shown ones are compared.
-    if (GetParam().visible)
+    if (GetParam().visible) {
         EXPECT_EQ(action->isEnabled(), GetParam().enabled);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,11 +9,6 @@
 
 using namespace glyphor;
 
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // size bytes of fill with each given text placed at its byte offset.

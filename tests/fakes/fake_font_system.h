@@ -42,6 +42,10 @@ public:
             m_real->BroadcastFontChange();
     }
     QStringList ScreenFonts() override { return screenFonts; }
+    QString ResolveFamily(const QString &family) override
+    {
+        return m_real ? m_real->ResolveFamily(family) : family;
+    }
 
     QStringList screenFonts;
     std::vector<QString> created;

@@ -23,11 +23,6 @@ using namespace glyphor;
 using glyphor::test::DejaVuDir;
 using glyphor::test::LiberationDir;
 
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // fontconfig's own reading of a font file, the oracle for the names.
