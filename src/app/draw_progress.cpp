@@ -66,7 +66,9 @@ void DrawProgress(PictureBox &PictureBox, int Percent)
         painter.fillRect(QRectF(X, 0, W - X, H), PictureBox.BackColor);
         const QString label = QString::number(Percent) + u'%';
         painter.setFont(PictureBox.font());
-        const QFontMetrics metrics(PictureBox.font());
+        // Measured on the image itself, whose resolution may differ from the
+        // screen's.
+        const QFontMetrics metrics = painter.fontMetrics();
         const int x = (W - metrics.horizontalAdvance(label)) / 2;
         const int y = (H - metrics.height()) / 2;
         painter.setPen(PictureBox.ForeColor);

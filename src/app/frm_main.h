@@ -233,6 +233,10 @@ private:
     void SetDispFontSize(double size);
     void SetDispBold(bool on);
     void SetDispItalic(bool on);
+    // Gives the preview box a font. Each new font costs a search of the font
+    // database, so a change is made once, with all its parts, and only when
+    // the font really differs.
+    void applyDispFont(const QFont &font);
     void SetDispFontName(const QString &name);
     int windowTopTwips() const;
     int windowLeftTwips() const;

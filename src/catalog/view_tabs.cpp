@@ -54,9 +54,11 @@ void frmMain::tabBy_Click(int PreviousTab)
                 IgnoringErrors([this] {
                     const QString typeface = grdFonts->Model().Text();
                     txtFontName->setText(typeface);
-                    SetDispFontName(typeface);
-                    SetDispItalic(false);
-                    SetDispBold(false);
+                    QFont font = txtDisp->font();
+                    font.setFamily(typeface);
+                    font.setItalic(false);
+                    font.setBold(false);
+                    applyDispFont(font);
                 });
             }
             auto rest = [this] {
@@ -100,8 +102,10 @@ void frmMain::previewSelectedTypeface()
         lblStatusBar->clear();
         txtCheckHeight.Text = S;
         CheckAndChangeHeight();
-        SetDispBold(false);
-        SetDispItalic(false);
+        QFont font = txtDisp->font();
+        font.setBold(false);
+        font.setItalic(false);
+        applyDispFont(font);
     });
     if (failure) {
         setBusy(false);

@@ -14,6 +14,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 
 namespace glyphor {
@@ -116,15 +118,15 @@ QString anyInstalledFontFile()
 class LinuxFontSystem final : public FontSystem
 {
 public:
-    LinuxFontSystem() = default;
+    LinuxFontSystem() : m_foldersSignature(fontFoldersSignature()) {}
     ~LinuxFontSystem() override
     {
         // The additions belong to this object; a QFontDatabase call needs
         // the application object, which may already be gone.
         if (!qGuiApp)
             return;
-        for (const Addition &addition : std::as_const(m_added))
-            QFontDatabase::removeApplicationFont(addition.fontId);
+        for (const Registration &registration : std::as_const(m_registered))
+            QFontDatabase::removeApplicationFont(registration.fontId);
     }
     LinuxFontSystem(const LinuxFontSystem &) = delete;
     LinuxFontSystem &operator=(const LinuxFontSystem &) = delete;
@@ -138,9 +140,15 @@ public:
     QString ResolveFamily(const QString &family) override;
 
 private:
+    // An addition of a resource file, counted.
     struct Addition
     {
         int count = 0;
+        QString fontPath;
+    };
+    // A font file registered with Qt, in use by additions or lingering.
+    struct Registration
+    {
         int fontId = -1;
         QStringList families;
     };
@@ -151,9 +159,21 @@ private:
     }
 
     void repopulateQtFontDatabase();
+    void releaseLingering();
+    bool inUse(const QString &fontPath) const;
+    QByteArray fontFoldersSignature() const;
 
     FreeTypeLibrary m_freeType;
     QHash<QString, Addition> m_added;
+    // Removing a font from Qt's database makes Qt rebuild the whole database
+    // on its next use, which takes long with many installed fonts. A font
+    // file no longer added therefore stays registered for a while, out of
+    // the screen font list, and is taken again when it is added once more;
+    // the lingering ones are released together.
+    QHash<QString, Registration> m_registered;
+    QStringList m_lingering;
+    static constexpr int MaxLingering = 32;
+    QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
 };
 
@@ -191,7 +211,7 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
     const auto existing = m_added.find(id);
     if (existing != m_added.end()) {
         ++existing->count;
-        return int(std::max<qsizetype>(1, existing->families.size()));
+        return int(std::max<qsizetype>(1, m_registered.value(existing->fontPath).families.size()));
     }
 
     QString fontPath;
@@ -203,15 +223,38 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
     if (fontPath.isEmpty() || !QFileInfo(fontPath).isFile())
         return 0;
 
-    const int fontId = QFontDatabase::addApplicationFont(fontPath);
-    if (fontId < 0)
-        return 0;
-    Addition addition;
-    addition.count = 1;
-    addition.fontId = fontId;
-    addition.families = QFontDatabase::applicationFontFamilies(fontId);
-    m_added.insert(id, addition);
-    return int(std::max<qsizetype>(1, addition.families.size()));
+    fontPath = QDir::cleanPath(QFileInfo(fontPath).absoluteFilePath());
+    auto registered = m_registered.find(fontPath);
+    if (registered == m_registered.end()) {
+        const int fontId = QFontDatabase::addApplicationFont(fontPath);
+        if (fontId < 0)
+            return 0;
+        registered = m_registered.insert(
+            fontPath, Registration{fontId, QFontDatabase::applicationFontFamilies(fontId)});
+    }
+    m_lingering.removeAll(fontPath);
+    m_added.insert(id, Addition{1, fontPath});
+    return int(std::max<qsizetype>(1, registered->families.size()));
+}
+
+bool LinuxFontSystem::inUse(const QString &fontPath) const
+{
+    for (const Addition &addition : m_added)
+        if (addition.fontPath == fontPath)
+            return true;
+    return false;
+}
+
+void LinuxFontSystem::releaseLingering()
+{
+    for (const QString &fontPath : std::as_const(m_lingering)) {
+        const auto registered = m_registered.find(fontPath);
+        if (registered != m_registered.end()) {
+            QFontDatabase::removeApplicationFont(registered->fontId);
+            m_registered.erase(registered);
+        }
+    }
+    m_lingering.clear();
 }
 
 bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
@@ -220,8 +263,13 @@ bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
     if (it == m_added.end())
         return false;
     if (--it->count == 0) {
-        QFontDatabase::removeApplicationFont(it->fontId);
+        const QString fontPath = it->fontPath;
         m_added.erase(it);
+        if (!inUse(fontPath)) {
+            m_lingering.append(fontPath);
+            if (m_lingering.size() > MaxLingering)
+                releaseLingering();
+        }
     }
     return true;
 }
@@ -233,11 +281,41 @@ bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
 // rebuilt outright: that reloads every folder's cache, rescans each folder
 // whose cache is out of date and writes that folder's cache anew, so other
 // programs see the change without scanning.
+//
+// Rebuilding costs the rebuilt database in Qt too, so it is done only when a
+// font folder has changed since the last time.
 void LinuxFontSystem::BroadcastFontChange()
 {
+    const QByteArray signature = fontFoldersSignature();
+    if (signature == m_foldersSignature)
+        return;
     m_resolved.clear();
     FcInitReinitialize();
+    m_foldersSignature = fontFoldersSignature();
     repopulateQtFontDatabase();
+}
+
+// The font folders fontconfig reads with their modification times: a font
+// file added to or removed from a folder changes its time.
+QByteArray LinuxFontSystem::fontFoldersSignature() const
+{
+    QByteArray signature;
+    FcStrList *folders = FcConfigGetFontDirs(nullptr);
+    if (!folders)
+        return signature;
+    while (FcChar8 *folder = FcStrListNext(folders)) {
+        const char *path = reinterpret_cast<const char *>(folder);
+        struct stat info {};
+        signature.append(path);
+        if (::stat(path, &info) == 0) {
+            signature.append(QByteArray::number(qint64(info.st_mtim.tv_sec)));
+            signature.append('.');
+            signature.append(QByteArray::number(qint64(info.st_mtim.tv_nsec)));
+        }
+        signature.append('\n');
+    }
+    FcStrListDone(folders);
+    return signature;
 }
 
 // Qt 6 has no public call that re-reads the installed fonts. Adding or
@@ -250,12 +328,8 @@ void LinuxFontSystem::BroadcastFontChange()
 void LinuxFontSystem::repopulateQtFontDatabase()
 {
     QString probe;
-    if (!m_added.isEmpty()) {
-        try {
-            probe = fontPathOfResource(m_added.begin().key());
-        } catch (const RuntimeError &) {
-        }
-    }
+    if (!m_registered.isEmpty())
+        probe = m_registered.begin().key();
     if (probe.isEmpty() || !QFileInfo(probe).isFile())
         probe = anyInstalledFontFile();
     if (probe.isEmpty())
@@ -285,8 +359,12 @@ QStringList LinuxFontSystem::ScreenFonts()
     std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
     std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
     if (pattern && objects) {
+        // The installed fonts only: fontconfig's application set also holds
+        // the fonts this program registered, added ones are listed below.
+        FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
         std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
-            FcFontList(nullptr, pattern.get(), objects.get()));
+            installed ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get())
+                      : nullptr);
         if (fonts) {
             families.reserve(fonts->nfont);
             for (int i = 0; i < fonts->nfont; ++i) {
@@ -297,7 +375,7 @@ QStringList LinuxFontSystem::ScreenFonts()
         }
     }
     for (const Addition &addition : std::as_const(m_added)) {
-        for (const QString &family : addition.families)
+        for (const QString &family : m_registered.value(addition.fontPath).families)
             addFamily(family);
     }
     return families;

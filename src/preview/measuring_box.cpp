@@ -59,9 +59,13 @@ int MeasuringBox::MinimumHeight() const
     return static_cast<int>(std::ceil(lineTwips)) + FramePixels * 15;
 }
 
-void MeasuringBox::grow()
+int MeasuringBox::Height() const
 {
-    m_height = std::max(m_height, MinimumHeight());
+    if (!m_measured) {
+        m_height = std::max(m_height, MinimumHeight());
+        m_measured = true;
+    }
+    return m_height;
 }
 
 } // namespace glyphor

@@ -27,7 +27,7 @@ public:
     void SetFontItalic(bool on);
     QFont Font() const { return m_font; }
 
-    int Height() const { return m_height; }
+    int Height() const;
     void SetHeight(int twips);
 
     // One line of the current font plus the frame, in twips.
@@ -37,9 +37,12 @@ public:
     static constexpr int FramePixels = 12;
 
 private:
-    void grow();
+    void grow() { m_measured = false; }
     QFont m_font;
-    int m_height = 1875;
+    // The height grows to fit the font when it is next read: measuring is
+    // what costs, and only the font in force when the height is read counts.
+    mutable int m_height = 1875;
+    mutable bool m_measured = true;
 };
 
 } // namespace glyphor

@@ -39,11 +39,17 @@ void setSizeText(QLineEdit &box, const QString &text)
 
 } // namespace
 
+void frmMain::applyDispFont(const QFont &font)
+{
+    if (!(font == txtDisp->font()))
+        txtDisp->setFont(font);
+}
+
 void frmMain::SetDispFontName(const QString &name)
 {
     QFont font = txtDisp->font();
     font.setFamily(name);
-    txtDisp->setFont(font);
+    applyDispFont(font);
 }
 
 void frmMain::SetDispFontSize(double size)
@@ -52,21 +58,21 @@ void frmMain::SetDispFontSize(double size)
         return;
     QFont font = txtDisp->font();
     font.setPointSizeF(size);
-    txtDisp->setFont(font);
+    applyDispFont(font);
 }
 
 void frmMain::SetDispBold(bool on)
 {
     QFont font = txtDisp->font();
     font.setBold(on);
-    txtDisp->setFont(font);
+    applyDispFont(font);
 }
 
 void frmMain::SetDispItalic(bool on)
 {
     QFont font = txtDisp->font();
     font.setItalic(on);
-    txtDisp->setFont(font);
+    applyDispFont(font);
 }
 
 void frmMain::CheckAndChangeHeight()
@@ -95,13 +101,13 @@ void frmMain::CheckAndChangeHeight()
         setBusy(false);
     }
     setSizeText(*txtFontSize, QString::number(size));
-    SetDispFontSize(size);
     txtDisp->setFixedHeight(TwipsToPixels(txtCheckHeight.Height(), logicalDpiY()));
     QFont font = txtDisp->font();
+    font.setPointSizeF(size);
     font.setFamily(txtCheckHeight.FontName());
     font.setItalic(txtCheckHeight.FontItalic());
     font.setBold(txtCheckHeight.FontBold());
-    txtDisp->setFont(font);
+    applyDispFont(font);
 }
 
 void frmMain::vscSize_Change()
@@ -164,8 +170,10 @@ void frmMain::txtFontSize_LostFocus()
             const bool italic = txtDisp->font().italic();
             txtCheckHeight.SetFontSize(requested);
             CheckAndChangeHeight();
-            SetDispBold(bold);
-            SetDispItalic(italic);
+            QFont font = txtDisp->font();
+            font.setBold(bold);
+            font.setItalic(italic);
+            applyDispFont(font);
         } else {
             txtFontSize->setText(QStringLiteral("12"));
         }
@@ -264,9 +272,13 @@ void frmMain::PreviewTTFFile()
         }
         txtCheckHeight.SetFontName(txtTemp);
         CheckAndChangeHeight();
-        SetDispBold(bold);
-        SetDispItalic(italic);
-        SetDispFontSize(RoundHalfEven(Val(txtFontSize->text())));
+        QFont font = txtDisp->font();
+        font.setBold(bold);
+        font.setItalic(italic);
+        const int size = RoundHalfEven(Val(txtFontSize->text()));
+        if (size > 0)
+            font.setPointSizeF(size);
+        applyDispFont(font);
 
         if (!m_g.SavedSampleText.isEmpty()) {
             if (m_g.CommandLine.contains(QLatin1String("/dispfont")))

@@ -53,18 +53,19 @@ TEST(DrawProgress, LabelIsCentredInTheForeColour)
 {
     auto box = makeBar();
     DrawProgress(*box, 100);
-    // White label pixels lie around the middle and nowhere near the ends.
+    // The label is what differs from the full bar; it lies around the middle.
     const QImage &image = box->Image();
     int first = image.width();
     int last = -1;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == box->ForeColor) {
+            if (image.pixelColor(x, y) != box->FillColor) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
     ASSERT_GE(last, first);
-    EXPECT_NEAR((first + last) / 2.0, image.width() / 2.0, 4.0);
+    EXPECT_NEAR((first + last) / 2.0, image.width() / 2.0, 2.0);
+    EXPECT_GT(first, 40);
 }
 
 TEST(DrawProgress, LetsPendingEventsRun)

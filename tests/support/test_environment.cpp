@@ -27,6 +27,11 @@ TestEnvironment::TestEnvironment()
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
+    // Benchmarks can add a folder of many fonts (GLYPHOR_EXTRA_FONT_DIR).
+    QString extraDirs;
+    const QString extra = qEnvironmentVariable("GLYPHOR_EXTRA_FONT_DIR");
+    if (!extra.isEmpty())
+        extraDirs = QStringLiteral("  <dir>%1</dir>\n").arg(extra.toHtmlEscaped());
     const QString conf = root + QStringLiteral("/fonts.conf");
     QFile file(conf);
     if (!file.open(QIODevice::WriteOnly))
@@ -38,11 +43,12 @@ TestEnvironment::TestEnvironment()
         "  <dir>%1</dir>\n"
         "  <dir>%2</dir>\n"
         "  <dir>%3</dir>\n"
+        "%5"
         "  <cachedir>%4</cachedir>\n"
         "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
         "</fontconfig>\n")
                             .arg(DejaVuDir, LiberationDir, root + QStringLiteral("/data/fonts"),
-                                 root + QStringLiteral("/cache/fontconfig"));
+                                 root + QStringLiteral("/cache/fontconfig"), extraDirs);
     file.write(xml.toUtf8());
     file.close();
 
