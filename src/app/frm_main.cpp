@@ -632,7 +632,6 @@ void frmMain::selExit_Click()
 {
     setBusy(true);
     Form_Unload();
-    m_exiting = true;
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }
@@ -746,14 +745,12 @@ void frmMain::EditPaste()
     }
 }
 
-void frmMain::selCharMap_Click()
+void frmMain::startFirstProgram(const QStringList &candidates)
 {
-    const auto failure = Trapped([this] {
+    const auto failure = Trapped([&] {
         setBusy(true);
         ProcessLauncher &launcher = m_services.processes;
-        const QString program = launcher.FindProgram(
-            {QStringLiteral("gucharmap"), QStringLiteral("gnome-characters"),
-             QStringLiteral("kcharselect")});
+        const QString program = launcher.FindProgram(candidates);
         if (program.isEmpty())
             throw RuntimeError(Err::FileNotFound);
         launcher.StartDetached(program, {});
@@ -765,23 +762,16 @@ void frmMain::selCharMap_Click()
     }
 }
 
+void frmMain::selCharMap_Click()
+{
+    startFirstProgram({QStringLiteral("gucharmap"), QStringLiteral("gnome-characters"),
+                       QStringLiteral("kcharselect")});
+}
+
 void frmMain::selControlPanel_Click()
 {
-    const auto failure = Trapped([this] {
-        setBusy(true);
-        ProcessLauncher &launcher = m_services.processes;
-        const QString program = launcher.FindProgram(
-            {QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings"),
-             QStringLiteral("xfce4-settings-manager")});
-        if (program.isEmpty())
-            throw RuntimeError(Err::FileNotFound);
-        launcher.StartDetached(program, {});
-        setBusy(false);
-    });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
+    startFirstProgram({QStringLiteral("gnome-control-center"), QStringLiteral("systemsettings"),
+                       QStringLiteral("xfce4-settings-manager")});
 }
 
 void frmMain::selAbout_Click()
@@ -821,73 +811,71 @@ void frmMain::selRefreshTypefaceList_Click()
     setBusy(false);
 }
 
+void frmMain::gridClick(Grid &grid, CheckedListBox &list, void (frmMain::*textAction)())
+{
+    GridModel &model = grid.Model();
+    if (model.Col() == 0) {
+        lblStatusBar->clear();
+        list.DblClick();
+    }
+    if (model.Col() == 1)
+        (this->*textAction)();
+}
+
+void frmMain::gridKeyDown(Grid &grid, CheckedListBox &list, int &KeyCode, int &Shift)
+{
+    if (KeyCode != 32)
+        return;
+    GridModel &model = grid.Model();
+    if (model.SelStartCol() == 1) {
+        model.SetSelStartCol(0);
+        model.SetCol(0);
+        list.KeyDown(KeyCode, Shift);
+        model.SetCol(1);
+    } else if (model.SelStartCol() == 0) {
+        list.KeyDown(KeyCode, Shift);
+    }
+}
+
+bool frmMain::previewsOnKeyUp(Grid &grid, int KeyCode)
+{
+    // Page Up, Page Down, Up, Right and Down preview the row reached.
+    const bool navigation = KeyCode == 33 || KeyCode == 34 || KeyCode == 38 || KeyCode == 39
+                            || KeyCode == 40;
+    return navigation && grid.Model().Col() != 0;
+}
+
 void frmMain::grdFonts_Click()
 {
-    GridModel &grid = grdFonts->Model();
-    if (grid.Col() == 0) {
-        lblStatusBar->clear();
-        FontsCheckList.DblClick();
-    }
-    if (grid.Col() == 1)
-        previewSelectedTypeface();
+    gridClick(*grdFonts, FontsCheckList, &frmMain::previewSelectedTypeface);
 }
 
 void frmMain::grdFonts_KeyDown(int &KeyCode, int &Shift)
 {
-    if (KeyCode != 32)
-        return;
-    GridModel &grid = grdFonts->Model();
-    if (grid.SelStartCol() == 1) {
-        grid.SetSelStartCol(0);
-        grid.SetCol(0);
-        FontsCheckList.KeyDown(KeyCode, Shift);
-        grid.SetCol(1);
-    } else if (grid.SelStartCol() == 0) {
-        FontsCheckList.KeyDown(KeyCode, Shift);
-    }
+    gridKeyDown(*grdFonts, FontsCheckList, KeyCode, Shift);
 }
 
 void frmMain::grdFonts_KeyUp(int &KeyCode, int &Shift)
 {
     (void)Shift;
-    const bool navigation = KeyCode == 33 || KeyCode == 34 || KeyCode == 38 || KeyCode == 39
-                            || KeyCode == 40;
-    if (navigation && grdFonts->Model().Col() != 0)
+    if (previewsOnKeyUp(*grdFonts, KeyCode))
         grdFonts_Click();
 }
 
 void frmMain::grdFiles_Click()
 {
-    GridModel &grid = grdFiles->Model();
-    if (grid.Col() == 0) {
-        lblStatusBar->clear();
-        FilesCheckList.DblClick();
-    }
-    if (grid.Col() == 1)
-        showFontFileRow();
+    gridClick(*grdFiles, FilesCheckList, &frmMain::showFontFileRow);
 }
 
 void frmMain::grdFiles_KeyDown(int &KeyCode, int &Shift)
 {
-    if (KeyCode != 32)
-        return;
-    GridModel &grid = grdFiles->Model();
-    if (grid.SelStartCol() == 1) {
-        grid.SetSelStartCol(0);
-        grid.SetCol(0);
-        FilesCheckList.KeyDown(KeyCode, Shift);
-        grid.SetCol(1);
-    } else if (grid.SelStartCol() == 0) {
-        FilesCheckList.KeyDown(KeyCode, Shift);
-    }
+    gridKeyDown(*grdFiles, FilesCheckList, KeyCode, Shift);
 }
 
 void frmMain::grdFiles_KeyUp(int &KeyCode, int &Shift)
 {
     (void)Shift;
-    const bool navigation = KeyCode == 33 || KeyCode == 34 || KeyCode == 38 || KeyCode == 39
-                            || KeyCode == 40;
-    if (navigation && grdFiles->Model().Col() != 0)
+    if (previewsOnKeyUp(*grdFiles, KeyCode))
         grdFiles_Click();
 }
 

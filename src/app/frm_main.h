@@ -225,27 +225,27 @@ private:
                          const std::function<void(int)> &onClick);
     void readDynamicMenuFile(const QString &fileName, QMenu *menu,
                              std::vector<QAction *> &items, const std::function<void(int)> &onClick);
-    void fillFontGridFromList();
+    // The host form's forwarding of a checked list's grid events.
+    void gridClick(Grid &grid, CheckedListBox &list, void (frmMain::*textAction)());
+    void gridKeyDown(Grid &grid, CheckedListBox &list, int &KeyCode, int &Shift);
+    bool previewsOnKeyUp(Grid &grid, int KeyCode);
+    void checkAllRows(bool check);
+    // Starts the first of candidates found; none found is error 53.
+    void startFirstProgram(const QStringList &candidates);
     void previewSelectedTypeface();
     void showFontFileRow();
     void setBusy(bool busy);
-    void setPreviewFont(const QString &family, double size, bool bold, bool italic);
     void SetDispFontSize(double size);
-    void SetDispBold(bool on);
-    void SetDispItalic(bool on);
     // Gives the preview box a font. Each new font costs a search of the font
     // database, so a change is made once, with all its parts, and only when
     // the font really differs.
     void applyDispFont(const QFont &font);
-    void SetDispFontName(const QString &name);
     int windowTopTwips() const;
     int windowLeftTwips() const;
 
     Services &m_services;
     Globals &m_g;
-    QString m_lastDrivePath; // the folder shown before a drive change
     bool m_unloaded = false;
-    bool m_exiting = false;
     int m_previousTab = 0;
 };
 

@@ -115,32 +115,32 @@ void frmMain::previewSelectedTypeface()
     }
 }
 
-void frmMain::selCheckAll_Click()
+void frmMain::checkAllRows(bool check)
 {
     setBusy(true);
     const bool files = Tab() != 0;
     GridModel &grid = files ? grdFiles->Model() : grdFonts->Model();
+    CheckedListBox &list = files ? FilesCheckList : FontsCheckList;
     const int col = grid.Col();
     const int row = grid.Row();
-    (files ? FilesCheckList : FontsCheckList).CheckAll();
+    if (check)
+        list.CheckAll();
+    else
+        list.UnCheckAll();
     grid.SetRow(row);
     grid.SetCol(col);
     lblStatusBar->clear();
     setBusy(false);
 }
 
+void frmMain::selCheckAll_Click()
+{
+    checkAllRows(true);
+}
+
 void frmMain::selUncheckAll_Click()
 {
-    setBusy(true);
-    const bool files = Tab() != 0;
-    GridModel &grid = files ? grdFiles->Model() : grdFonts->Model();
-    const int col = grid.Col();
-    const int row = grid.Row();
-    (files ? FilesCheckList : FontsCheckList).UnCheckAll();
-    grid.SetRow(row);
-    grid.SetCol(col);
-    lblStatusBar->clear();
-    setBusy(false);
+    checkAllRows(false);
 }
 
 void frmMain::selShowFontCount_Click()

@@ -45,33 +45,12 @@ void frmMain::applyDispFont(const QFont &font)
         txtDisp->setFont(font);
 }
 
-void frmMain::SetDispFontName(const QString &name)
-{
-    QFont font = txtDisp->font();
-    font.setFamily(name);
-    applyDispFont(font);
-}
-
 void frmMain::SetDispFontSize(double size)
 {
     if (size <= 0)
         return;
     QFont font = txtDisp->font();
     font.setPointSizeF(size);
-    applyDispFont(font);
-}
-
-void frmMain::SetDispBold(bool on)
-{
-    QFont font = txtDisp->font();
-    font.setBold(on);
-    applyDispFont(font);
-}
-
-void frmMain::SetDispItalic(bool on)
-{
-    QFont font = txtDisp->font();
-    font.setItalic(on);
     applyDispFont(font);
 }
 
