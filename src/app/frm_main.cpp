@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,7 +224,7 @@ void frmMain::placeControls()
     lblFileName->move(TwipsRect(120, 390, 0, 0).topLeft());
     Frame1->setGeometry(TwipsRect(60, 2940, 5325, 2715));
     lblFontName->move(TwipsRect(150, 345, 0, 0).topLeft());
-    lblFontName->adjustSize();
+    SetTypefaceCaption(lblFontName->text());
     txtFontName->setGeometry(TwipsRect(1260, 300, 2265, 285));
     Label1_0->adjustSize();
     Label1_0->move(TwipsRect(3810, 345, 0, 0).topLeft()
@@ -363,6 +364,19 @@ void frmMain::createMenus()
             &frmMain::selRefreshTypefaceList_Click);
     connect(selTechnicalSupport, &QAction::triggered, this, &frmMain::selTechnicalSupport_Click);
     connect(selAbout, &QAction::triggered, this, &frmMain::selAbout_Click);
+}
+
+void frmMain::SetTypefaceCaption(const QString &caption)
+{
+    // The caption must end before the name box; a substitute font wider than
+    // the design font is made smaller for it.
+    const int room = TwipsToPixels(1260 - 150 - 30, logicalDpiX());
+    QFont font = Frame1->font();
+    while (QFontMetrics(font).horizontalAdvance(caption) > room && font.pointSizeF() > 6.0)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    lblFontName->setFont(font);
+    lblFontName->setText(caption);
+    lblFontName->adjustSize();
 }
 
 int frmMain::Tab() const
@@ -516,9 +530,8 @@ void frmMain::Form_Load()
             readDynamicMenuFile(QStringLiteral("text.txt"), selSampleText, selDesc,
                                 [this](int index) { selDesc_Click(index); });
         });
-        lblFontName->setText(Tab() == 0 ? QStringLiteral("Typeface:")
-                                        : QStringLiteral("Typeface (file):"));
-        lblFontName->adjustSize();
+        SetTypefaceCaption(Tab() == 0 ? QStringLiteral("Typeface:")
+                                      : QStringLiteral("Typeface (file):"));
         if (showFontCount == QLatin1String("True")) {
             selShowFontCount->setChecked(true);
             SetTabCaption(0, QStringLiteral("Installed Typefaces (%1)").arg(lstFonts.ListCount()));

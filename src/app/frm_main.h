@@ -207,6 +207,8 @@ public:
     // Raises RuntimeError 380 for a tab that does not exist.
     void SetTab(int tab);
     void SetTabCaption(int tab, const QString &caption);
+    // The caption of the typeface name box.
+    void SetTypefaceCaption(const QString &caption);
     QString TabCaption(int tab) const;
 
     Services &services() { return m_services; }

@@ -33,8 +33,7 @@ void frmMain::tabBy_Click(int PreviousTab)
             grdFiles->setFocusPolicy(Qt::StrongFocus);
             drvDrive->setFocusPolicy(Qt::StrongFocus);
             grdFonts->setFocusPolicy(Qt::ClickFocus);
-            lblFontName->setText(QStringLiteral("Typeface (file):"));
-            lblFontName->adjustSize();
+            SetTypefaceCaption(QStringLiteral("Typeface (file):"));
             selCopytoDisk->setEnabled(false);
             LastInstalledTypeface = txtFontName->text();
             filFile_Click();
@@ -46,8 +45,7 @@ void frmMain::tabBy_Click(int PreviousTab)
             grdFiles->setFocusPolicy(Qt::ClickFocus);
             drvDrive->setFocusPolicy(Qt::ClickFocus);
             grdFonts->setFocusPolicy(Qt::StrongFocus);
-            lblFontName->setText(QStringLiteral("Typeface:"));
-            lblFontName->adjustSize();
+            SetTypefaceCaption(QStringLiteral("Typeface:"));
             if (!LastInstalledTypeface.isEmpty()) {
                 // From here to the end of the view change, errors are ignored.
                 errorsIgnored = true;

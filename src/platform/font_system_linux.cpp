@@ -387,9 +387,16 @@ QString LinuxFontSystem::ResolveFamily(const QString &family)
     if (known != m_resolved.constEnd())
         return *known;
     QString resolved = family;
+    // fontconfig knows the metric-compatible stand-ins of Arial and Times New
+    // Roman; the old screen faces of the same design are sent to them.
+    static const QHash<QString, QString> screenFaces = {
+        {QStringLiteral("ms sans serif"), QStringLiteral("Arial")},
+        {QStringLiteral("ms serif"), QStringLiteral("Times New Roman")},
+    };
+    const QString asked = screenFaces.value(family.toLower(), family);
     std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
     if (pattern) {
-        const QByteArray name = family.toUtf8();
+        const QByteArray name = asked.toUtf8();
         FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
         FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
         FcDefaultSubstitute(pattern.get());
