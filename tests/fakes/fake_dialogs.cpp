@@ -33,8 +33,11 @@ std::optional<QString> FakeDialogs::OpenFile(const OpenFileRequest &request)
         onShow(shown.back());
     if (openFileAnswers.empty())
         return std::nullopt;
-    auto answer = openFileAnswers.front();
+    const bool chosen = openFileAnswers.front().has_value();
+    const QString answer = openFileAnswers.front().value_or(QString());
     openFileAnswers.pop_front();
+    if (!chosen)
+        return std::nullopt;
     return answer;
 }
 
