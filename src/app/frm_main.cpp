@@ -179,6 +179,10 @@ void frmMain::createControls()
     QFont dispFont(m_services.fonts.ResolveFamily(QStringLiteral("Arial")));
     dispFont.setPointSizeF(14.25);
     dispFont.setItalic(true);
+    // The preview shows the font's own characters: one it lacks is not
+    // borrowed from another font (which also makes Qt search every
+    // installed font for it).
+    dispFont.setStyleStrategy(QFont::NoFontMerging);
     txtDisp->setFont(dispFont);
     txtCheckHeight.SetFontName(dispFont.family());
 

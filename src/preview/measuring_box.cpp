@@ -12,6 +12,8 @@ MeasuringBox::MeasuringBox()
     m_font.setFamily(QStringLiteral("Arial"));
     m_font.setPointSizeF(14.25);
     m_font.setItalic(true);
+    // Measured as the preview shows it: with the font's own characters only.
+    m_font.setStyleStrategy(QFont::NoFontMerging);
     // Not measured yet: the owner names the installed family that stands for
     // the design font first.
 }
