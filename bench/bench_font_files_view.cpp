@@ -101,17 +101,3 @@ BENCHMARK(BM_OpenFolder)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintAfterFill)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    // Its own HOME, XDG folders and fontconfig set-up, on the offscreen
-    // platform, as the tests have.
-    TestEnvironment environment;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

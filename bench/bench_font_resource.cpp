@@ -3,7 +3,6 @@
 #include "catalog/fot_reader.h"
 #include "platform/font_system.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -67,12 +66,3 @@ void BM_FcScanAllFiles(benchmark::State &state)
 BENCHMARK(BM_FcScanAllFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

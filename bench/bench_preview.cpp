@@ -138,17 +138,3 @@ void BM_MeasureOneSize(benchmark::State &state)
 BENCHMARK(BM_ShowFontFile)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fit)->Arg(0)->Arg(1)->Arg(99)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeasureOneSize)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    // Its own HOME, XDG folders and fontconfig set-up, on the offscreen
-    // platform, as the tests have.
-    TestEnvironment environment;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

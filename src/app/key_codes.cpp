@@ -1,5 +1,7 @@
 #include "app/key_codes.h"
 
+#include <QKeyEvent>
+
 namespace glyphor {
 
 int VbKeyCode(int qtKey)
@@ -65,6 +67,15 @@ int VbShiftMask(Qt::KeyboardModifiers modifiers)
     if (modifiers.testFlag(Qt::AltModifier))
         mask += 4;
     return mask;
+}
+
+bool KeyDownConsumed(const QKeyEvent &event, const std::function<void(int &, int &)> &keyDown)
+{
+    const int original = VbKeyCode(event.key());
+    int keyCode = original;
+    int shift = VbShiftMask(event.modifiers());
+    keyDown(keyCode, shift);
+    return original != 0 && keyCode == 0;
 }
 
 } // namespace glyphor

@@ -2,6 +2,10 @@
 
 #include <Qt>
 
+#include <functional>
+
+class QKeyEvent;
+
 namespace glyphor {
 
 // Key codes as the program's key handlers know them: Backspace 8, Tab 9,
@@ -13,5 +17,9 @@ int VbKeyCode(int qtKey);
 
 // The modifier mask of the key handlers: 1 Shift, 2 Ctrl, 4 Alt, summed.
 int VbShiftMask(Qt::KeyboardModifiers modifiers);
+
+// Hands a key press to a KeyDown handler in the original codes; true when
+// the handler consumed the key by setting its code to 0.
+bool KeyDownConsumed(const QKeyEvent &event, const std::function<void(int &, int &)> &keyDown);
 
 } // namespace glyphor

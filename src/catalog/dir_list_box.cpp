@@ -153,12 +153,7 @@ void DirListBox::open(const QModelIndex &index)
 
 void DirListBox::keyPressEvent(QKeyEvent *event)
 {
-    const int original = VbKeyCode(event->key());
-    int keyCode = original;
-    int shift = VbShiftMask(event->modifiers());
-    Q_EMIT KeyDown(keyCode, shift);
-    // A handler that sets the key code to 0 has consumed the key.
-    if (original != 0 && keyCode == 0) {
+    if (KeyDownConsumed(*event, [this](int &keyCode, int &shift) { Q_EMIT KeyDown(keyCode, shift); })) {
         event->accept();
         return;
     }

@@ -1,8 +1,8 @@
 #include "catalog/fot_reader.h"
 
 #include "platform/files.h"
+#include "platform/windows_1252.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -14,26 +14,6 @@ constexpr qsizetype WindowSize = 3000;
 constexpr qsizetype TypefaceLength = 40;
 constexpr qsizetype SecondNameOffset = 1270;
 const QByteArray Marker = QByteArrayLiteral("FONTRES:");
-
-// Windows-1252 for 0x80..0x9F; the five unassigned codes map to the C1
-// control of the same number, as the system's own conversion does.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString fromWindows1252(QByteArrayView bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        text.append(byte >= 0x80 && byte < 0xA0 ? QChar(Cp1252High[byte - 0x80]) : QChar(byte));
-    }
-    return text;
-}
 
 // The length of the UTF-8 sequence starting at i, or nullopt when the bytes
 // there are not well-formed UTF-8. A sequence cut short by the end of the
@@ -88,7 +68,7 @@ QString decodeName(QByteArrayView bytes)
         if (!length) {
             if (truncated)
                 return QString::fromUtf8(bytes.first(i));
-            return fromWindows1252(bytes);
+            return decodeWindows1252(bytes.toByteArray());
         }
         i += *length;
     }
