@@ -544,7 +544,8 @@ void frmMain::Form_Load()
             selShowFontCount->setChecked(false);
         }
         setBusy(false);
-        if (IsNumeric(tab) && Val(tab) != 0)
+        // The first installed typeface is previewed when its view is shown.
+        if (wantedTab != 0)
             return;
         IgnoringErrors([this] {
             grdFonts->Model().SetCol(1);

@@ -134,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"TabNotNumeric", "Tab", "files",
                     [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.Tab(), 0); }},
         SettingCase{"TabThatDoesNotExist", "Tab", "7",
-                    [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.Tab(), 0); }},
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(w.Tab(), 0);
+                        EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+                    }},
         SettingCase{"ShowFontCountTrue", "ShowFontCount", "True",
                     [](frmMain &w, MainWindowFixture &) {
                         EXPECT_TRUE(w.selShowFontCount->isChecked());
