@@ -276,6 +276,28 @@ TEST(MainWindowUnload, RemovesThePreviewResourceAndTemporaryFiles)
     EXPECT_EQ(left, QStringList{QStringLiteral("text.txt")});
 }
 
+TEST(MainWindowLoad, AnUnusableProgramFolderIsReportedAndTheRestSkipped)
+{
+    MainWindowFixture f;
+    f.fonts.screenFonts = {QStringLiteral("DejaVu Sans")};
+    f.system.appDirError = Err::PathFileAccessError;
+    frmMain &w = f.load();
+    const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].prompt.startsWith(QStringLiteral("Problem:  The file path is not correctly")));
+    EXPECT_EQ(notes[0].buttons, Mb::Information);
+    EXPECT_EQ(w.grdFonts->Model().Text(), QString());
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+
+    // Shutdown with no program folder touches no other folder's files.
+    writeFile(f.scratchDir() + QStringLiteral("keep.FOT"), "x");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(f.scratchDir());
+    w.Form_Unload();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(QFile::exists(f.scratchDir() + QStringLiteral("keep.FOT")));
+}
+
 TEST(MainWindowLoad, VerifySwitchShowsThreeBoxes)
 {
     MainWindowFixture f;

@@ -13,7 +13,12 @@ class FakeSystemInfo : public SystemInfo
 public:
     QString OSName() override { return osName; }
     QString SystemVersion() override { return systemVersion; }
-    QString AppDir() override { return appDir; }
+    QString AppDir() override
+    {
+        if (appDirError)
+            throw RuntimeError(appDirError);
+        return appDir;
+    }
     QString FontDir() override { return fontDir; }
     QStringList FontFolders() override { return fontFolders; }
     QStringList Drives() override { return drives; }
@@ -26,6 +31,7 @@ public:
     QString osName = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
     QString systemVersion = QStringLiteral("Debian GNU/Linux 12 (bookworm), Linux 6.1.0");
     QString appDir;
+    int appDirError = 0; // the error AppDir() raises, 0 for none
     QString fontDir;
     QStringList fontFolders;
     QStringList drives = {QStringLiteral("/")};
