@@ -679,13 +679,17 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
                     return true;
             }
         }
-    } else if (event->type() == QEvent::FocusIn) {
-        if (watched == txtFontSize)
+    } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // Focus moving between the window's controls counts; a menu opening
+        // or another program taking over does not move it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return QMainWindow::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusIn && watched == txtFontSize)
             txtFontSize_GotFocus();
-        else if (watched == txtDisp)
+        else if (event->type() == QEvent::FocusIn && watched == txtDisp)
             txtDisp_GotFocus();
-    } else if (event->type() == QEvent::FocusOut) {
-        if (watched == txtFontSize)
+        else if (event->type() == QEvent::FocusOut && watched == txtFontSize)
             txtFontSize_LostFocus();
     }
     return QMainWindow::eventFilter(watched, event);
