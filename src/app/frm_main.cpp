@@ -579,7 +579,6 @@ void frmMain::fillDynamicMenu(QMenu *menu, std::vector<QAction *> &items,
         return;
     auto *separator = new QAction(menu);
     separator->setSeparator(true);
-    separator->setText(QStringLiteral("-"));
     menu->addAction(separator);
     items.push_back(separator);
     for (const QString &caption : captions) {
