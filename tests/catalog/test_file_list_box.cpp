@@ -1,3 +1,4 @@
+#include "test_helpers.h"
 #include "catalog/file_list_box.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -13,19 +14,10 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::errorNumberOf;
 using glyphor::test::writeFixture;
 
 namespace {
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QStringList entriesOf(const FileListBox &list)
 {

@@ -1,3 +1,4 @@
+#include "test_helpers.h"
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
 #include "fake_system_info.h"
@@ -19,20 +20,11 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::errorNumberOf;
 using glyphor::test::FakeSystemInfo;
 using glyphor::test::writeFixture;
 
 namespace {
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QStringList textsOf(const QListWidget &list)
 {

@@ -1,3 +1,4 @@
+#include "test_helpers.h"
 #include "catalog/grid_model.h"
 #include "platform/runtime_error.h"
 
@@ -10,18 +11,9 @@
 #include <memory>
 
 using namespace glyphor;
+using glyphor::test::errorNumberOf;
 
 namespace {
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // A grid whose rows hold "r0", "r1", ... in column 1.
 std::unique_ptr<GridModel> gridWithRows(int rows)

@@ -1,3 +1,4 @@
+#include "test_helpers.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::errorNumberOf;
 
 namespace {
 
@@ -38,16 +40,6 @@ public:
 private:
     QByteArray m_path;
 };
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QByteArray contentOf(const QString &path)
 {

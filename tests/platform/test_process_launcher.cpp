@@ -1,3 +1,4 @@
+#include "test_helpers.h"
 #include "platform/process_launcher.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -11,18 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace glyphor;
+using glyphor::test::errorNumberOf;
 
 namespace {
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // Waits for a file a started program writes, as it runs on its own.
 bool waitForFile(const QString &path)

@@ -1,3 +1,4 @@
+#include "test_helpers.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"
 #include "test_environment.h"
@@ -11,6 +12,7 @@
 #include <sys/utsname.h>
 
 using namespace glyphor;
+using glyphor::test::errorNumberOf;
 
 namespace {
 
@@ -30,16 +32,6 @@ public:
 private:
     QByteArray m_old;
 };
-
-int errorNumberOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 
