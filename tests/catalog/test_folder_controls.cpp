@@ -1,9 +1,9 @@
-#include "test_helpers.h"
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
 #include "fake_system_info.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
+#include "test_helpers.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "test_helpers.h"
 #include "catalog/grid_model.h"
 #include "platform/runtime_error.h"
+#include "test_helpers.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

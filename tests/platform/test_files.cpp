@@ -1,7 +1,7 @@
-#include "test_helpers.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
+#include "test_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "test_helpers.h"
 #include "platform/process_launcher.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
+#include "test_helpers.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
