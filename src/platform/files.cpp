@@ -2,21 +2,67 @@
 
 #include "platform/runtime_error.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace glyphor {
 
 namespace {
+
+constexpr char16_t EscapeBase = 0xDC00;
+
+// Length of the valid UTF-8 sequence at data[i], 0 when it is not one
+// (overlong forms, surrogates and values above U+10FFFF are not valid).
+int validSequenceLength(const unsigned char *data, qsizetype size, qsizetype i)
+{
+    const unsigned char lead = data[i];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > size)
+        return 0;
+    if (data[i + 1] < low || data[i + 1] > high)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        if (data[i + k] < 0x80 || data[i + k] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+bool isEscapedByte(char16_t unit)
+{
+    return unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF;
+}
 
 // The folder part of a path, "/" for a file at the root.
 QString parentFolder(const QString &path)
@@ -24,31 +70,57 @@ QString parentFolder(const QString &path)
     return QFileInfo(path).absolutePath();
 }
 
+// stat() of a path, links followed; 0 or the errno value.
+int statOf(const QString &path, struct stat &st)
+{
+    return ::stat(encodeFileName(path).constData(), &st) == 0 ? 0 : errno;
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st {};
+    return statOf(path, st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A path longer than the system allows is not a missing path: it names its
+// own cause, so the user does not look for a folder that may well exist.
+[[noreturn]] void raisePathTooLong()
+{
+    throw RuntimeError(Err::PathFileAccessError,
+                       QStringLiteral("Path/File access error: the path is longer than the "
+                                      "system allows"));
+}
+
 // ENOENT means "no such file" for the file itself but "no such path" when a
 // folder on the way is missing; the two get different error numbers.
 [[noreturn]] void raiseForPath(const QString &path, int err)
 {
-    if (err == ENOENT && !QFileInfo(parentFolder(path)).isDir())
+    if (err == ENAMETOOLONG)
+        raisePathTooLong();
+    if (err == ENOENT && !isFolder(parentFolder(path)))
         throw RuntimeError(Err::PathNotFound);
     throw RuntimeError(ErrorNumberFromErrno(err));
 }
 
 void requireFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
+    struct stat st {};
+    const int err = statOf(path, st);
+    if (err != 0)
+        raiseForPath(path, err);
+    if (S_ISDIR(st.st_mode))
         throw RuntimeError(Err::PathFileAccessError);
-    if (!info.exists())
-        raiseForPath(path, ENOENT);
 }
 
-void requireFolder(const QString &folder)
+// A folder that does not exist, or a file where a folder was meant, is a
+// path not found.
+[[noreturn]] void raiseForFolder(int err)
 {
-    const QFileInfo info(folder);
-    if (!info.exists())
+    if (err == ENAMETOOLONG)
+        raisePathTooLong();
+    if (err == ENOENT || err == ENOTDIR)
         throw RuntimeError(Err::PathNotFound);
-    if (!info.isDir())
-        throw RuntimeError(Err::PathNotFound);
+    throw RuntimeError(ErrorNumberFromErrno(err));
 }
 
 // Opens a file descriptor that closes itself.
@@ -56,7 +128,7 @@ class PosixFile
 {
 public:
     PosixFile(const QString &path, int flags, mode_t mode = 0666)
-        : m_fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode))
+        : m_fd(::open(encodeFileName(path).constData(), flags | O_CLOEXEC, mode))
     {
     }
     ~PosixFile()
@@ -81,6 +153,72 @@ public:
 private:
     int m_fd = -1;
 };
+
+// A temporary file beside a target, removed again unless it was kept (renamed
+// into place).
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(const QString &folder)
+        : m_name(encodeFileName(withTrailingSlash(folder) + QStringLiteral(".glyphor-XXXXXX")))
+    {
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            raiseForFolder(errno);
+    }
+    ~TemporaryFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_kept)
+            ::unlink(m_name.constData());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    int fd() const { return m_fd; }
+
+    // Forces the content to the disk and closes, reporting what the kernel
+    // held back: on a full or failing disk the data may only fail here.
+    void finish()
+    {
+        if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+            throw RuntimeError(ErrorNumberFromErrno(errno));
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        if (result != 0)
+            throw RuntimeError(ErrorNumberFromErrno(errno));
+    }
+
+    // Renames the finished file over target (exact bytes).
+    void replace(const QByteArray &target)
+    {
+        if (::rename(m_name.constData(), target.constData()) != 0)
+            throw RuntimeError(ErrorNumberFromErrno(errno));
+        m_kept = true;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_kept = false;
+};
+
+// The permissions a newly created file gets: 0666 less the process's umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// After a rename the folder entry itself must reach the disk too.
+void syncFolder(const QString &folder)
+{
+    PosixFile dir(folder, O_RDONLY | O_DIRECTORY);
+    if (dir.isOpen())
+        ::fsync(dir.fd());
+}
 
 QByteArray readUpTo(const QString &path, qint64 maxBytes)
 {
@@ -151,19 +289,130 @@ bool lessIgnoringCase(const QString &a, const QString &b)
     return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
-QFileInfoList entriesOf(const QString &folder, QDir::Filters filters)
+struct FolderEntry
 {
-    requireFolder(folder);
-    const QFileInfo info(folder);
-    if (!info.isReadable() || !info.isExecutable())
+    QString name;
+    bool isFile = false;
+    bool isFolder = false;
+};
+
+// The entries of a folder with what they are once links are followed. Only
+// regular files and folders count; a link counts as what it points to, and a
+// dangling link, a device, a pipe or a socket as neither.
+std::vector<FolderEntry> entriesOf(const QString &folder)
+{
+    const QByteArray native = encodeFileName(folder);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        raiseForFolder(errno);
+    DIR *stream = ::fdopendir(fd);
+    if (!stream) {
+        const int err = errno;
+        ::close(fd);
+        throw RuntimeError(ErrorNumberFromErrno(err));
+    }
+    // closedir closes the descriptor too.
+    struct StreamCloser
+    {
+        DIR *stream;
+        ~StreamCloser() { ::closedir(stream); }
+    } closer{stream};
+    // A folder whose names can be read but whose files cannot be reached is
+    // of no use to the lists.
+    if (::access(native.constData(), R_OK | X_OK) != 0)
         throw RuntimeError(Err::PermissionDenied);
-    QDir dir(folder);
-    if (!dir.isReadable())
-        throw RuntimeError(Err::PermissionDenied);
-    return dir.entryInfoList(filters | QDir::NoDotAndDotDot, QDir::NoSort);
+
+    std::vector<FolderEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(stream);
+        if (!entry) {
+            if (errno != 0)
+                throw RuntimeError(ErrorNumberFromErrno(errno));
+            break;
+        }
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        FolderEntry item;
+        if (entry->d_type == DT_REG) {
+            item.isFile = true;
+        } else if (entry->d_type == DT_DIR) {
+            item.isFolder = true;
+        } else if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(stream), name, &st, 0) != 0)
+                continue;
+            item.isFile = S_ISREG(st.st_mode);
+            item.isFolder = S_ISDIR(st.st_mode);
+        }
+        if (!item.isFile && !item.isFolder)
+            continue;
+        item.name = decodeFileName(QByteArray(name));
+        entries.push_back(std::move(item));
+    }
+    return entries;
 }
 
 } // namespace
+
+QString decodeFileName(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const int length = validSequenceLength(data, size, i);
+        if (length == 0)
+            break;
+        i += length;
+    }
+    if (i == size)
+        return QString::fromUtf8(bytes);
+
+    QString text = QString::fromUtf8(bytes.constData(), i);
+    while (i < size) {
+        const int length = validSequenceLength(data, size, i);
+        if (length == 0) {
+            text.append(QChar(char16_t(EscapeBase + data[i])));
+            ++i;
+        } else {
+            text.append(QString::fromUtf8(bytes.constData() + i, length));
+            i += length;
+        }
+    }
+    return text;
+}
+
+QByteArray encodeFileName(const QString &path)
+{
+    if (std::none_of(path.cbegin(), path.cend(),
+                     [](QChar c) { return isEscapedByte(c.unicode()); }))
+        return path.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(path.size() * 2);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path.at(i).unicode();
+        if (!isEscapedByte(unit))
+            continue;
+        bytes += QStringView(path).sliced(runStart, i - runStart).toUtf8();
+        bytes += char(unit - EscapeBase);
+        runStart = i + 1;
+    }
+    bytes += QStringView(path).sliced(runStart).toUtf8();
+    return bytes;
+}
+
+QString displayFileName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &c : shown) {
+        if (isEscapedByte(c.unicode()))
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return shown;
+}
 
 QString withTrailingSlash(const QString &folder)
 {
@@ -174,25 +423,32 @@ QString withTrailingSlash(const QString &folder)
 
 bool matchesPattern(const QString &name, const QString &pattern)
 {
-    return patternExpression(pattern).match(name).hasMatch();
+    return patternExpression(pattern).match(displayFileName(name)).hasMatch();
 }
 
 bool fileExists(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
+    struct stat st {};
+    return statOf(path, st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool folderExists(const QString &path)
 {
-    return QFileInfo(path).isDir();
+    return isFolder(path);
+}
+
+bool regularFileExists(const QString &path)
+{
+    struct stat st {};
+    return statOf(path, st) == 0 && S_ISREG(st.st_mode);
 }
 
 qint64 fileLength(const QString &path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        raiseForPath(path, errno);
+    const int err = statOf(path, st);
+    if (err != 0)
+        raiseForPath(path, err);
     if (S_ISDIR(st.st_mode))
         throw RuntimeError(Err::PathFileAccessError);
     return static_cast<qint64>(st.st_size);
@@ -201,7 +457,7 @@ qint64 fileLength(const QString &path)
 void deleteFile(const QString &path)
 {
     requireFile(path);
-    if (::unlink(QFile::encodeName(path).constData()) != 0)
+    if (::unlink(encodeFileName(path).constData()) != 0)
         raiseForPath(path, errno);
 }
 
@@ -210,7 +466,7 @@ int deleteMatching(const QString &folder, const QString &pattern)
     int deleted = 0;
     const QString base = withTrailingSlash(folder);
     for (const QString &name : listFiles(folder, pattern, true)) {
-        if (::unlink(QFile::encodeName(base + name).constData()) != 0)
+        if (::unlink(encodeFileName(base + name).constData()) != 0)
             raiseForPath(base + name, errno);
         ++deleted;
     }
@@ -220,15 +476,20 @@ int deleteMatching(const QString &folder, const QString &pattern)
 void copyFile(const QString &source, const QString &target)
 {
     requireFile(source);
-    if (QFileInfo(target).isDir())
+    if (isFolder(target))
         throw RuntimeError(Err::PathFileAccessError);
     const QString folder = parentFolder(target);
-    if (!QFileInfo(folder).isDir())
-        throw RuntimeError(Err::PathNotFound);
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+    struct stat folderStat {};
+    if (const int err = statOf(folder, folderStat); err != 0 || !S_ISDIR(folderStat.st_mode))
+        raiseForFolder(err != 0 ? err : ENOTDIR);
+    struct stat sourceStat {};
+    struct stat targetStat {};
+    const bool targetExists = statOf(target, targetStat) == 0;
+    if (statOf(source, sourceStat) == 0 && targetExists && sourceStat.st_dev == targetStat.st_dev
+        && sourceStat.st_ino == targetStat.st_ino)
         return;
     // A read-only file is not replaced behind the user's back.
-    if (QFileInfo(target).exists() && !QFileInfo(target).isWritable())
+    if (targetExists && ::access(encodeFileName(target).constData(), W_OK) != 0)
         throw RuntimeError(Err::PathFileAccessError);
 
     PosixFile in(source, O_RDONLY);
@@ -237,74 +498,38 @@ void copyFile(const QString &source, const QString &target)
 
     // The copy goes to a temporary file beside the target, so a failure
     // part-way leaves any existing target as it was.
-    QByteArray temporaryName = QFile::encodeName(withTrailingSlash(folder)
-                                                 + QStringLiteral(".glyphor-copy-XXXXXX"));
-    const int outFd = ::mkstemp(temporaryName.data());
-    if (outFd < 0)
-        throw RuntimeError(ErrorNumberFromErrno(errno));
-    struct TemporaryGuard
-    {
-        QByteArray name;
-        bool keep = false;
-        ~TemporaryGuard()
-        {
-            if (!keep)
-                ::unlink(name.constData());
-        }
-    } guard{temporaryName};
-
-    {
-        int fd = outFd;
-        struct FdCloser
-        {
-            int &fd;
-            ~FdCloser()
-            {
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        } closer{fd};
-
-        QByteArray buffer(256 * 1024, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t got = ::read(in.fd(), buffer.data(), static_cast<size_t>(buffer.size()));
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw RuntimeError(ErrorNumberFromErrno(errno));
-            }
-            if (got == 0)
-                break;
-            writeAll(fd, QByteArray::fromRawData(buffer.constData(), got));
-        }
-        struct stat st {};
-        if (::fstat(in.fd(), &st) == 0)
-            ::fchmod(fd, st.st_mode & 0777);
-        if (::fsync(fd) != 0 && errno != EINVAL)
+    TemporaryFile out(folder);
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in.fd(), buffer.data(), static_cast<size_t>(buffer.size()));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
             throw RuntimeError(ErrorNumberFromErrno(errno));
-        const int closeResult = ::close(fd);
-        fd = -1;
-        if (closeResult != 0)
-            throw RuntimeError(ErrorNumberFromErrno(errno));
+        }
+        if (got == 0)
+            break;
+        writeAll(out.fd(), QByteArray::fromRawData(buffer.constData(), got));
     }
-
-    if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
-        throw RuntimeError(ErrorNumberFromErrno(errno));
-    guard.keep = true;
+    struct stat st {};
+    if (::fstat(in.fd(), &st) == 0)
+        ::fchmod(out.fd(), st.st_mode & 0777);
+    out.finish();
+    out.replace(encodeFileName(target));
 }
 
 void renameFile(const QString &from, const QString &to)
 {
     requireFile(from);
-    if (!QFileInfo(parentFolder(to)).isDir())
+    if (!isFolder(parentFolder(to)))
         throw RuntimeError(Err::PathNotFound);
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (::rename(encodeFileName(from).constData(), encodeFileName(to).constData()) != 0) {
         if (errno == EXDEV) {
             copyFile(from, to);
             deleteFile(from);
             return;
         }
-        throw RuntimeError(ErrorNumberFromErrno(errno));
+        raiseForPath(to, errno);
     }
 }
 
@@ -318,34 +543,57 @@ QByteArray readWholeFile(const QString &path)
     return readUpTo(path, std::max<qint64>(fileLength(path), 0) + 1);
 }
 
+QString linkTarget(const QString &path)
+{
+    QString current = path;
+    // The system's own limit on links in a row; a loop fails at the write.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QByteArray native = encodeFileName(current);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(),
+                                          static_cast<size_t>(target.size()));
+        if (length < 0 || length >= target.size())
+            return current;
+        target.resize(length);
+        const QString next = decodeFileName(target);
+        current = next.startsWith(QLatin1Char('/'))
+                      ? next
+                      : withTrailingSlash(parentFolder(current)) + next;
+    }
+    return current;
+}
+
 void writeFileAtomically(const QString &path, const QByteArray &content)
 {
-    if (QFileInfo(path).isDir())
+    // Through a symbolic link the file it points to is replaced; renaming
+    // over the link itself would turn the link into a plain file.
+    const QString target = linkTarget(path);
+    if (isFolder(target))
         throw RuntimeError(Err::PathFileAccessError);
-    if (!QFileInfo(parentFolder(path)).isDir())
-        throw RuntimeError(Err::PathNotFound);
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int err = errno;
-        throw RuntimeError(err != 0 ? ErrorNumberFromErrno(err) : Err::PermissionDenied);
-    }
-    errno = 0;
-    if (file.write(content) != content.size()) {
-        const int err = errno;
-        file.cancelWriting();
-        throw RuntimeError(err != 0 ? ErrorNumberFromErrno(err) : Err::DeviceIOError);
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const int err = errno;
-        throw RuntimeError(err != 0 ? ErrorNumberFromErrno(err) : Err::DeviceIOError);
-    }
+    const QString folder = parentFolder(target);
+    struct stat folderStat {};
+    if (const int err = statOf(folder, folderStat); err != 0)
+        raiseForFolder(err);
+    // A file where the folder should be: the path itself is wrong.
+    if (!S_ISDIR(folderStat.st_mode))
+        throw RuntimeError(Err::PathFileAccessError);
+
+    TemporaryFile file(folder);
+    struct stat old {};
+    const mode_t mode = statOf(target, old) == 0 ? (old.st_mode & 07777) : newFileMode();
+    ::fchmod(file.fd(), mode);
+    writeAll(file.fd(), content);
+    file.finish();
+    file.replace(encodeFileName(target));
+    syncFolder(folder);
 }
 
 void appendToFile(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
+    if (isFolder(path))
         throw RuntimeError(Err::PathFileAccessError);
     PosixFile file(path, O_WRONLY | O_APPEND | O_CREAT);
     if (!file.isOpen())
@@ -357,17 +605,15 @@ void appendToFile(const QString &path, const QByteArray &bytes)
 
 QStringList listFiles(const QString &folder, const QString &pattern, bool includeHidden)
 {
-    QDir::Filters filters = QDir::Files;
-    if (includeHidden)
-        filters |= QDir::Hidden;
     const QRegularExpression expression = patternExpression(pattern);
     QStringList names;
-    for (const QFileInfo &entry : entriesOf(folder, filters)) {
-        const QString name = entry.fileName();
-        if (!includeHidden && name.startsWith(QLatin1Char('.')))
+    for (const FolderEntry &entry : entriesOf(folder)) {
+        if (!entry.isFile)
             continue;
-        if (expression.match(name).hasMatch())
-            names.append(name);
+        if (!includeHidden && entry.name.startsWith(QLatin1Char('.')))
+            continue;
+        if (expression.match(displayFileName(entry.name)).hasMatch())
+            names.append(entry.name);
     }
     std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
@@ -376,8 +622,10 @@ QStringList listFiles(const QString &folder, const QString &pattern, bool includ
 QStringList listFolders(const QString &folder)
 {
     QStringList names;
-    for (const QFileInfo &entry : entriesOf(folder, QDir::Dirs))
-        names.append(entry.fileName());
+    for (const FolderEntry &entry : entriesOf(folder)) {
+        if (entry.isFolder && !entry.name.startsWith(QLatin1Char('.')))
+            names.append(entry.name);
+    }
     std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }

@@ -6,8 +6,26 @@
 
 // File services of the platform. Every failure raises RuntimeError with the
 // run-time error number of the condition (53 file not found, 61 disk full,
-// 70 permission denied, 76 path not found, ...).
+// 70 permission denied, 75 a path longer than the system allows, 76 path
+// not found, ...).
+//
+// File names are bytes on Linux. Every path given to these services is
+// turned into bytes by encodeFileName, and every name they return was made
+// by decodeFileName, so a name that is not valid UTF-8 still names its own
+// file.
 namespace glyphor {
+
+// The text of a file name or path: valid UTF-8 as such; each byte that is
+// not part of valid UTF-8 becomes the lone surrogate U+DC80..U+DCFF, which
+// no valid UTF-8 yields, so the bytes can be had back. Drawn, such a
+// character shows as a replacement character.
+QString decodeFileName(const QByteArray &bytes);
+
+// The exact bytes of a path made by decodeFileName (UTF-8 for any other).
+QByteArray encodeFileName(const QString &path);
+
+// The name as a user reads it: each byte that was not UTF-8 is U+FFFD.
+QString displayFileName(const QString &name);
 
 // A folder path ready for a file name to be appended: a path that already
 // ends in "/" (a volume root such as "/") is kept, any other gets "/".
@@ -16,8 +34,11 @@ QString withTrailingSlash(const QString &folder);
 // True when a file pattern such as "*.ttf" matches name, ignoring case.
 bool matchesPattern(const QString &name, const QString &pattern);
 
+// True for anything but a folder (links followed); false for a dangling link.
 bool fileExists(const QString &path);
 bool folderExists(const QString &path);
+// True for a regular file or a link to one (not a device, pipe or folder).
+bool regularFileExists(const QString &path);
 
 // Length in bytes; raises 53 when the file does not exist.
 qint64 fileLength(const QString &path);
@@ -41,20 +62,30 @@ QByteArray readFirstBytes(const QString &path, qint64 maxBytes);
 
 QByteArray readWholeFile(const QString &path);
 
-// Writes the whole content to a temporary file beside path and renames it
-// over path, so path holds either the old or the new content, never a part.
+// Writes the whole content to a temporary file beside path, checks that it
+// reached the disk (a full disk raises 61) and only then renames it over
+// path, so path holds either the old or the new content, never a part.
+// When path is a symbolic link, the file it points to is replaced and the
+// link stays.
 void writeFileAtomically(const QString &path, const QByteArray &content);
+
+// The file a path names once every symbolic link on its last part is
+// followed (also when the final target does not exist yet); path itself
+// when it is no link.
+QString linkTarget(const QString &path);
 
 // Appends bytes, creating the file when missing.
 void appendToFile(const QString &path, const QByteArray &bytes);
 
-// Names (no folder) of the files of folder matching pattern, ignoring case,
-// sorted without regard to case. Hidden files are included when
-// includeHidden. Raises 76 for a missing folder, 70 or 68 for one that
-// cannot be read.
+// Names (no folder) of the regular files of folder, and links to them,
+// matching pattern, ignoring case, sorted without regard to case. Devices,
+// pipes, sockets and dangling links are no files here. Hidden files are
+// included when includeHidden. Raises 76 for a missing folder, 70 or 68 for
+// one that cannot be read.
 QStringList listFiles(const QString &folder, const QString &pattern, bool includeHidden = false);
 
-// Names of the sub-folders of folder, sorted without regard to case.
+// Names of the sub-folders of folder, and links to folders, sorted without
+// regard to case; hidden ones are left out.
 QStringList listFolders(const QString &folder);
 
 } // namespace glyphor

@@ -251,7 +251,9 @@ void replaceListFile(const QString &path, const QString &scratchPath,
         content += formatListRecord(record);
     try {
         writeFileAtomically(scratchPath, content);
-        renameFile(scratchPath, path);
+        // A list file that is a symbolic link keeps being one: the new
+        // records go to the file it points to.
+        renameFile(scratchPath, linkTarget(path));
     } catch (const RuntimeError &) {
         if (fileExists(scratchPath)) {
             try {

@@ -1,4 +1,5 @@
 #include "catalog/file_list_box.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
 #include "test_helpers.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,3 +275,30 @@ TEST_F(FileListBoxTest, PatternChangeRereadsTheFolder)
 }
 
 } // namespace
+
+// A font file is a regular file or a link to one, whatever bytes its name
+// holds; a link to a device with a font's name is none.
+TEST(FileListBoxEntries, ListsEveryFontFileByItsBytesAndNoDevice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFixture(dir.path(), QStringLiteral("plain.ttf"), "plain");
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.ttf";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "latin", 5), 5);
+    ::close(fd);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(dir.path() + "/zero.ttf").constData()), 0);
+    ASSERT_EQ(::symlink("plain.ttf", QFile::encodeName(dir.path() + "/link.ttf").constData()), 0);
+
+    FileListBox list(QStringLiteral("*.ttf"));
+    list.SetPath(dir.path());
+    ASSERT_EQ(list.ListCount(), 3) << entriesOf(list).join(" | ").toStdString();
+    EXPECT_EQ(list.List(1), "link.ttf");
+    EXPECT_EQ(list.List(2), "plain.ttf");
+    const QString odd = list.List(0);
+    EXPECT_EQ(displayFileName(odd), QString::fromUtf8("caf\uFFFD.ttf"));
+    EXPECT_EQ(list.FindStringExact(odd), 0);
+    EXPECT_EQ(encodeFileName(withTrailingSlash(list.Path()) + odd), latin1);
+    EXPECT_EQ(readWholeFile(withTrailingSlash(list.Path()) + odd), QByteArray("latin"));
+}

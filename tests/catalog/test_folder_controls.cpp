@@ -1,6 +1,7 @@
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
 #include "fake_system_info.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
 #include "test_helpers.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -172,6 +174,42 @@ TEST_F(DirListBoxTest, MissingFolderRaisesPathNotFoundAndKeepsTheList)
     EXPECT_EQ(list->Path(), base);
     EXPECT_EQ(textsOf(*list), before);
     EXPECT_EQ(changes->count(), 0);
+}
+
+// Only folders and links to folders are folders; a link to a device with
+// a folder's name is not listed, and a name that is not UTF-8 is listed and
+// opened by its bytes.
+TEST_F(DirListBoxTest, ListsFoldersByTheirBytesAndNoDevice)
+{
+    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(base + "/device").constData()), 0);
+    ASSERT_EQ(::symlink("Beta", QFile::encodeName(base + "/linked").constData()), 0);
+    const QByteArray latin1 = QFile::encodeName(base) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(latin1.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((latin1 + "/inside").constData(), 0755), 0);
+
+    list->SetPath(base);
+    const QStringList chain = chainTo(base);
+    const QStringList texts = textsOf(*list);
+    ASSERT_EQ(texts.size(), chain.size() + 5) << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.contains("device"));
+    EXPECT_TRUE(texts.contains("linked"));
+    const auto odd = std::find_if(texts.cbegin(), texts.cend(), [](const QString &text) {
+        return displayFileName(text) == QString::fromUtf8("d\uFFFDj\uFFFD");
+    });
+    ASSERT_NE(odd, texts.cend());
+
+    list->SetPath(base + "/" + *odd);
+    EXPECT_EQ(encodeFileName(list->Path()), latin1);
+    EXPECT_EQ(textsOf(*list).last(), "inside");
+}
+
+TEST_F(DirListBoxTest, PathLongerThanTheSystemAllowsIsNotAMissingPath)
+{
+    const QStringList before = textsOf(*list);
+    EXPECT_EQ(errorNumberOf([&] { list->SetPath(base + "/" + QString(300, 'n')); }),
+              Err::PathFileAccessError);
+    EXPECT_EQ(list->Path(), base);
+    EXPECT_EQ(textsOf(*list), before);
 }
 
 TEST_F(DirListBoxTest, DoubleClickOnAVanishedFolderReportsTheFailure)

@@ -1,3 +1,4 @@
+#include "full_file_system.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -343,3 +345,213 @@ TEST_F(FilesTest, FullDiskRaisesDiskFull)
         GTEST_SKIP() << "no /dev/full on this system";
     EXPECT_EQ(errorNumberOf([] { appendToFile("/dev/full", QByteArray(8192, 'x')); }), 61);
 }
+
+namespace {
+
+// Names of everything in a folder, hidden entries included.
+QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                      | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+} // namespace
+
+struct FullDiskCase
+{
+    const char *name;
+    std::function<void(const QString &folder)> action;
+};
+
+class FullDiskTest : public ::testing::TestWithParam<FullDiskCase>
+{
+};
+
+// On a real full file system every complete replacement of a file fails with
+// disk full and leaves the old file and nothing else: small content too,
+// which the system only reports when it is flushed.
+TEST_P(FullDiskTest, RaisesDiskFullAndKeepsTheOldFile)
+{
+    test::FullFileSystem disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    const QByteArray old = "\"Old title\",\"Old text\"\r\n";
+    const QString target = test::writeFixture(disk.path(), "text.txt", old);
+    test::writeFixture(disk.path(), "source.ttf", QByteArray(20000, 'f'));
+    const QStringList before = everythingIn(disk.path());
+    ASSERT_TRUE(disk.fill());
+
+    EXPECT_EQ(errorNumberOf([&] { GetParam().action(disk.path()); }), 61);
+    EXPECT_EQ(contentOf(target), old);
+    QStringList after = everythingIn(disk.path());
+    after.removeAll(".filler");
+    EXPECT_EQ(after, before) << "no temporary file is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, FullDiskTest,
+    ::testing::Values(
+        FullDiskCase{"WriteSmall",
+                     [](const QString &d) { writeFileAtomically(d + "/text.txt", "\"a\",\"b\"\r\n"); }},
+        FullDiskCase{"WriteLarge",
+                     [](const QString &d) {
+                         writeFileAtomically(d + "/text.txt", QByteArray(300000, 'x'));
+                     }},
+        FullDiskCase{"WriteNewFile",
+                     [](const QString &d) { writeFileAtomically(d + "/url.txt", "\"a\",\"b\"\r\n"); }},
+        FullDiskCase{"CopyOver",
+                     [](const QString &d) { copyFile(d + "/source.ttf", d + "/text.txt"); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, WriteThroughASymbolicLinkReplacesItsTarget)
+{
+    QDir(m_dir.path()).mkdir("real");
+    const QString target = write("real/text.txt", "old");
+    ASSERT_EQ(::symlink("real/text.txt", QFile::encodeName(path("relative.txt")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(path("relative.txt")).constData(),
+                        QFile::encodeName(path("chain.txt")).constData()),
+              0);
+    ASSERT_EQ(::symlink("real/later.txt", QFile::encodeName(path("dangling.txt")).constData()), 0);
+
+    EXPECT_EQ(linkTarget(path("chain.txt")), path("real/text.txt"));
+    EXPECT_EQ(linkTarget(target), target);
+
+    writeFileAtomically(path("chain.txt"), "new");
+    EXPECT_EQ(contentOf(target), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(path("chain.txt")).isSymLink()) << "the links stay links";
+    EXPECT_TRUE(QFileInfo(path("relative.txt")).isSymLink());
+
+    writeFileAtomically(path("dangling.txt"), "made");
+    EXPECT_EQ(contentOf(path("real/later.txt")), QByteArray("made"));
+    EXPECT_TRUE(QFileInfo(path("dangling.txt")).isSymLink());
+}
+
+TEST_F(FilesTest, WriteKeepsTheFilePermissions)
+{
+    const QString file = write("url.txt", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    writeFileAtomically(file, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Only regular files and folders, or links to them, are listed; a link to a
+// device is neither a font file nor a folder.
+TEST_F(FilesTest, ListsOnlyRegularFilesAndFolders)
+{
+    write("real.ttf", "x");
+    QDir(m_dir.path()).mkdir("folder");
+    QDir(m_dir.path()).mkdir("dir.ttf");
+    const auto link = [this](const char *target, const char *name) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(path(name)).constData()), 0) << name;
+    };
+    link("real.ttf", "link.ttf");
+    link("/dev/zero", "zero.ttf");
+    link("/dev/null", "devfolder");
+    link("nowhere.ttf", "dangling.ttf");
+    link("folder", "linkfolder");
+    link("nowhere", "danglingfolder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.ttf")).constData(), 0600), 0);
+
+    EXPECT_EQ(listFiles(m_dir.path(), "*.ttf"), QStringList({"link.ttf", "real.ttf"}));
+    EXPECT_EQ(listFolders(m_dir.path()), QStringList({"dir.ttf", "folder", "linkfolder"}));
+    EXPECT_TRUE(regularFileExists(path("link.ttf")));
+    EXPECT_FALSE(regularFileExists(path("zero.ttf")));
+    EXPECT_EQ(errorNumberOf([&] { listFolders(path("devfolder")); }), 76);
+}
+
+struct FileNameCase
+{
+    const char *name;
+    QByteArray bytes;
+    QString shown;
+};
+
+class FileNameBytesTest : public ::testing::TestWithParam<FileNameCase>
+{
+};
+
+TEST_P(FileNameBytesTest, DecodesForDisplayAndEncodesToTheSameBytes)
+{
+    const QString decoded = decodeFileName(GetParam().bytes);
+    EXPECT_EQ(encodeFileName(decoded), GetParam().bytes);
+    EXPECT_EQ(displayFileName(decoded), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileNameBytesTest,
+    ::testing::Values(
+        FileNameCase{"Ascii", "arial.ttf", "arial.ttf"},
+        FileNameCase{"Utf8", "caf\xc3\xa9.ttf", QString::fromUtf8("caf\u00e9.ttf")},
+        FileNameCase{"FourByteUtf8", "\xf0\x9f\x98\x80.ttf", QString::fromUtf8("\U0001F600.ttf")},
+        FileNameCase{"Latin1", "caf\xe9.ttf", QString::fromUtf8("caf\uFFFD.ttf")},
+        FileNameCase{"Overlong", "a\xc0\xaf.ttf", QString::fromUtf8("a\uFFFD\uFFFD.ttf")},
+        FileNameCase{"EncodedSurrogate", "\xed\xb3\xa9", QString::fromUtf8("\uFFFD\uFFFD\uFFFD")},
+        FileNameCase{"CutSequenceAtEnd", "x\xe2\x82", QString::fromUtf8("x\uFFFD\uFFFD")},
+        FileNameCase{"MixedWithValid", "\xe9\xc3\xa9\xff", QString::fromUtf8("\uFFFD\u00e9\uFFFD")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A name that is not valid UTF-8 is listed and reached by its exact bytes.
+TEST_F(FilesTest, NameThatIsNotUtf8IsListedAndOpenedByItsBytes)
+{
+    const QByteArray latin1 = QFile::encodeName(m_dir.path()) + "/caf\xe9.ttf";
+    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "latin", 5), 5);
+    ::close(fd);
+    write("cafe.ttf", "plain");
+
+    const QStringList names = listFiles(m_dir.path(), "*.ttf");
+    ASSERT_EQ(names.size(), 2) << "both files are listed";
+    const QString odd = names.at(0) == "cafe.ttf" ? names.at(1) : names.at(0);
+    const QString oddPath = withTrailingSlash(m_dir.path()) + odd;
+    EXPECT_EQ(encodeFileName(oddPath), latin1);
+    EXPECT_TRUE(fileExists(oddPath));
+    EXPECT_EQ(fileLength(oddPath), 5);
+    EXPECT_EQ(readWholeFile(oddPath), QByteArray("latin"));
+
+    copyFile(oddPath, path("copy.ttf"));
+    EXPECT_EQ(contentOf(path("copy.ttf")), QByteArray("latin"));
+    deleteFile(oddPath);
+    EXPECT_NE(::access(latin1.constData(), F_OK), 0);
+    EXPECT_EQ(contentOf(path("cafe.ttf")), QByteArray("plain")) << "no other file was touched";
+}
+
+struct LongPathCase
+{
+    const char *name;
+    std::function<void(const QString &longPath)> action;
+};
+
+class LongPathTest : public ::testing::TestWithParam<LongPathCase>
+{
+};
+
+// A path longer than the system allows names its cause (75), not a missing
+// path (76).
+TEST_P(LongPathTest, RaisesPathFileAccessError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QString &longPath : {dir.path() + "/" + QString(300, 'n'),
+                                    dir.path() + QString("/x").repeated(2100)}) {
+        try {
+            GetParam().action(longPath);
+            ADD_FAILURE() << "no error for " << longPath.size() << " characters";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), 75) << longPath.size() << " characters";
+            EXPECT_TRUE(error.description().contains("longer than the system allows"))
+                << error.description().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, LongPathTest,
+    ::testing::Values(LongPathCase{"ListFiles", [](const QString &p) { listFiles(p, "*.ttf"); }},
+                      LongPathCase{"ListFolders", [](const QString &p) { listFolders(p); }},
+                      LongPathCase{"Length", [](const QString &p) { fileLength(p); }},
+                      LongPathCase{"Read", [](const QString &p) { readWholeFile(p); }}),
+    [](const auto &info) { return std::string(info.param.name); });

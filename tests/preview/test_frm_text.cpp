@@ -6,6 +6,7 @@
 #include "fake_settings_store.h"
 #include "fake_style_reader.h"
 #include "fake_system_info.h"
+#include "full_file_system.h"
 #include "preview/frm_text.h"
 #include "test_environment.h"
 
@@ -420,6 +421,34 @@ TEST_F(FrmTextTest, RemoveThatCannotReplaceTheFileKeepsIt)
     EXPECT_EQ(m_dialogs.messages("Please Note").size(), 1u);
     EXPECT_EQ(listed(*d), (QStringList{"A", "B"}));
     EXPECT_EQ(d->cursor().shape(), Qt::ArrowCursor);
+}
+
+// On a full disk neither Add nor Remove may cost the user a record: each
+// says the disk is full and text.txt keeps what it held.
+TEST_F(FrmTextTest, FullDiskReportsDiskFullAndKeepsEveryRecord)
+{
+    FullFileSystem disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    m_globals.AppDir = disk.path() + QLatin1Char('/');
+    const QByteArray before = "\"A\",\"1\"\r\n\"B\",\"2\"\r\n";
+    writeFixture(disk.path(), "text.txt", before);
+    ASSERT_TRUE(disk.fill());
+    auto d = open();
+
+    typeTitle(*d, "C");
+    typeText(*d, "3");
+    QTest::mouseClick(button(*d, "cmdAdd"), Qt::LeftButton);
+    clickEntry(*d, "B");
+    QTest::mouseClick(button(*d, "cmdRemove"), Qt::LeftButton);
+
+    const auto notes = m_dialogs.messages("Please Note");
+    ASSERT_EQ(notes.size(), 2u);
+    for (const auto &note : notes)
+        EXPECT_TRUE(note.prompt.startsWith("Problem:  There is not enough room on the disk"))
+            << note.prompt.toStdString();
+    EXPECT_EQ(textFileBytes(), before);
+    EXPECT_EQ(listed(*d), (QStringList{"A", "B"}));
 }
 
 TEST_F(FrmTextTest, MissingClosingQuoteLoadsAndSurvivesARemove)

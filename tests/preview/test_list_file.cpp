@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <unistd.h>
 
 namespace glyphor {
 
@@ -285,6 +287,25 @@ TEST_F(ListFileTest, ReplaceWithNoRecordsLeavesAnEmptyFile)
     replaceListFile(file, path("tmp.txt"), {});
     EXPECT_TRUE(fileExists(file));
     EXPECT_EQ(fileLength(file), 0);
+}
+
+// A list file that is a symbolic link stays one: Add and Remove both write
+// the file it points to.
+TEST_F(ListFileTest, AddAndReplaceWriteThroughASymbolicLink)
+{
+    QDir(m_dir.path()).mkdir("elsewhere");
+    const QString target = write("elsewhere/texts.txt", "\"a\",\"1\"\r\n\"b\",\"2\"\r\n");
+    const QString link = path("text.txt");
+    ASSERT_EQ(::symlink("elsewhere/texts.txt", QFile::encodeName(link).constData()), 0);
+
+    appendListRecord(link, {"c", "3"});
+    EXPECT_EQ(bytesOf(target), QByteArray("\"a\",\"1\"\r\n\"b\",\"2\"\r\n\"c\",\"3\"\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    replaceListFile(link, path("tmp.txt"), {{"a", "1"}, {"c", "3"}});
+    EXPECT_EQ(bytesOf(target), QByteArray("\"a\",\"1\"\r\n\"c\",\"3\"\r\n"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link is not replaced by a plain file";
+    EXPECT_FALSE(fileExists(path("tmp.txt")));
 }
 
 TEST_F(ListFileTest, FailedReplaceKeepsTheOldFile)
