@@ -1,15 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 namespace glyphor {
 
-// The single-instance test: a lock file in the runtime folder, held while
-// the program runs.
+// The single-instance test: a lock file in the runtime folder, locked by the
+// system (flock) while the program runs. The system releases that lock when
+// its holder ends in any way, so whatever a lock file holds (nothing,
+// garbage, the number of a dead process) only a running instance blocks a
+// start.
 class InstanceLock
 {
 public:
@@ -23,7 +23,8 @@ public:
     bool TryAcquire();
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    QByteArray m_path;
+    int m_fd = -1;
 };
 
 } // namespace glyphor

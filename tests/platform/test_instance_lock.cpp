@@ -1,11 +1,14 @@
 #include "platform/instance_lock.h"
 #include "test_environment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,4 +83,53 @@ TEST_F(InstanceLockTest, DefaultLockLivesInTheRuntimeFolder)
     EXPECT_TRUE(QFileInfo::exists(expected)) << expected.toStdString();
     InstanceLock other;
     EXPECT_FALSE(other.TryAcquire());
+}
+
+struct LeftoverCase
+{
+    const char *name;
+    std::function<void(const QString &path)> make;
+};
+
+class LeftoverLockTest : public InstanceLockTest, public ::testing::WithParamInterface<LeftoverCase>
+{
+};
+
+// Whatever is left at the lock's path by a crash, an editor or another
+// program, it has no live holder: the program starts and holds a real lock.
+TEST_P(LeftoverLockTest, HasNoLiveHolderSoTheProgramStarts)
+{
+    GetParam().make(lockPath());
+    InstanceLock first(lockPath());
+    EXPECT_TRUE(first.TryAcquire());
+    InstanceLock second(lockPath());
+    EXPECT_FALSE(second.TryAcquire()) << "the first start now holds the lock";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, LeftoverLockTest,
+    ::testing::Values(
+        LeftoverCase{"EmptyFile", [](const QString &p) { test::writeFixture(QFileInfo(p).path(), "glyphor.lock", {}); }},
+        LeftoverCase{"Garbage",
+                     [](const QString &p) {
+                         test::writeFixture(QFileInfo(p).path(), "glyphor.lock", "\x01\xff garbage\n\n\n");
+                     }},
+        LeftoverCase{"NumberOfThisLiveProcess",
+                     [](const QString &p) {
+                         test::writeFixture(QFileInfo(p).path(), "glyphor.lock",
+                                            QByteArray::number(qint64(::getpid())) + "\nglyphor\nhost\n");
+                     }},
+        LeftoverCase{"EmptyFolder", [](const QString &p) { QDir().mkdir(p); }},
+        LeftoverCase{"DanglingLink",
+                     [](const QString &p) {
+                         (void)!::symlink("/nonexistent/glyphor.lock", QFile::encodeName(p).constData());
+                     }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(InstanceLockTest, AFolderThatCannotBeClearedDoesNotStopTheStart)
+{
+    QDir().mkpath(lockPath() + "/inside");
+    InstanceLock lock(lockPath());
+    EXPECT_TRUE(lock.TryAcquire());
+    EXPECT_TRUE(QFileInfo(lockPath() + "/inside").isDir()) << "nothing inside it is deleted";
 }
