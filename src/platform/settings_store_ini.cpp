@@ -1,11 +1,13 @@
 #include "platform/settings_store.h"
 
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 
-#include <QSettings>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
-#include <QVariant>
 
 #include <optional>
 
@@ -13,51 +15,279 @@ namespace glyphor {
 
 namespace {
 
+// The settings file is read and written here rather than through QSettings,
+// which reads a hand-written value with a comma as a list, one with a
+// semicolon as ending there, and one starting with "@" as a typed value.
+//
+// A value is the exact text after the first "=" of its line. Only a value
+// that a line cannot carry as it stands (a line break or another control
+// character, a lone surrogate of a file name's byte, or a leading double
+// quote) is written in double quotes with backslash escapes; a value that
+// begins and ends with a double quote is read that way.
+
+struct IniLine
+{
+    QString text;
+    // For "key=value" lines: the key (without surrounding blanks).
+    std::optional<QString> key;
+    qsizetype valueStart = 0;
+};
+
+struct IniFile
+{
+    QList<IniLine> lines;
+    bool readable = true;
+};
+
+bool isSectionLine(const QString &line, QString *name = nullptr)
+{
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('[')) || !trimmed.endsWith(QLatin1Char(']')))
+        return false;
+    if (name)
+        *name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+    return true;
+}
+
+bool isComment(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+IniLine parseLine(const QString &text)
+{
+    IniLine line{text, std::nullopt, 0};
+    if (isComment(text) || isSectionLine(text))
+        return line;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return line;
+    const QString key = text.left(equals).trimmed();
+    if (!key.isEmpty()) {
+        line.key = key;
+        line.valueStart = equals + 1;
+    }
+    return line;
+}
+
+// The file's lines; a missing file has none. A file that is not text (not
+// UTF-8, or holding NUL bytes) is marked unreadable rather than guessed at,
+// so that saving never rewrites what it could not read.
+IniFile readIni(const QString &path)
+{
+    IniFile ini;
+    if (folderExists(path)) {
+        ini.readable = false;
+        return ini;
+    }
+    if (!fileExists(path))
+        return ini;
+    const QByteArray bytes = readWholeFile(path);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError() || bytes.contains('\0')) {
+        ini.readable = false;
+        return ini;
+    }
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        ini.lines.append(parseLine(line));
+    }
+    return ini;
+}
+
+// Index of the first line of key in section, -1 when there is none;
+// *sectionEnd is the index after the section's last key line (-1 when the
+// section is missing).
+qsizetype findKey(const IniFile &ini, const QString &section, const QString &key,
+                  qsizetype *sectionEnd = nullptr)
+{
+    bool inSection = false;
+    qsizetype found = -1;
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const IniLine &line = ini.lines.at(i);
+        QString name;
+        if (isSectionLine(line.text, &name)) {
+            inSection = name == section;
+            if (inSection && end < 0)
+                end = i + 1;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (line.key)
+            end = i + 1;
+        if (found < 0 && line.key && *line.key == key)
+            found = i;
+    }
+    if (sectionEnd)
+        *sectionEnd = end;
+    return found;
+}
+
+bool isLoneSurrogate(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+bool needsQuoting(const QString &value)
+{
+    if (value.startsWith(QLatin1Char('"')))
+        return true;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c < 0x20 || c == 0x7F || isLoneSurrogate(value, i))
+            return true;
+    }
+    return false;
+}
+
+QString quoted(const QString &value)
+{
+    QString out = QStringLiteral("\"");
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || isLoneSurrogate(value, i))
+                out += QStringLiteral("\\x%1;").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString unquoted(QStringView body)
+{
+    QString out;
+    out.reserve(body.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        if (c != QLatin1Char('\\') || i + 1 >= body.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = body.at(++i);
+        switch (next.unicode()) {
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'x': {
+            // \xHHHH; : one UTF-16 unit.
+            const qsizetype end = body.indexOf(QLatin1Char(';'), i + 1);
+            bool ok = false;
+            const uint code = end > i + 1 && end - i - 1 <= 4
+                                  ? body.sliced(i + 1, end - i - 1).toUInt(&ok, 16)
+                                  : 0;
+            if (ok) {
+                out += QChar(char16_t(code));
+                i = end;
+            } else {
+                out += next;
+            }
+            break;
+        }
+        default:
+            out += next;
+        }
+    }
+    return out;
+}
+
+QString valueOf(const IniLine &line)
+{
+    const QStringView value = QStringView(line.text).sliced(line.valueStart);
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return unquoted(value.sliced(1, value.size() - 2));
+    return value.toString();
+}
+
 class IniSettingsStore final : public SettingsStore
 {
 public:
     QString GetSetting(const QString &appName, const QString &section, const QString &key,
                        const QString &defaultValue) override
     {
-        QSettings settings(iniPath(appName), QSettings::IniFormat);
-        settings.beginGroup(section);
-        if (!settings.contains(key))
+        IniFile ini;
+        try {
+            ini = readIni(iniPath(appName));
+        } catch (const RuntimeError &) {
+            // Reading at start must not fail: an unreadable file reads like
+            // a missing one, and saving reports it.
             return defaultValue;
-        return asText(settings.value(key));
+        }
+        const qsizetype index = findKey(ini, section, key);
+        return index < 0 ? defaultValue : valueOf(ini.lines.at(index));
     }
 
     void SaveSetting(const QString &appName, const QString &section, const QString &key,
                      const QString &value) override
     {
         const QString path = iniPath(appName);
-        QSettings settings(path, QSettings::IniFormat);
-        settings.beginGroup(section);
-        const std::optional<QVariant> previous =
-            settings.contains(key) ? std::optional<QVariant>(settings.value(key)) : std::nullopt;
-        // Stored as a string value so that Qt quotes and escapes it; it then
-        // reads back unchanged whatever commas, quotes or "@" it holds.
-        settings.setValue(key, QVariant(value));
-        settings.sync();
-        const QSettings::Status status = settings.status();
-        if (status == QSettings::NoError)
-            return;
-        // Qt keeps the unsaved value in a cache shared by the whole process;
-        // putting the old one back keeps later reads true to the file.
-        if (previous)
-            settings.setValue(key, *previous);
-        else
-            settings.remove(key);
-        switch (status) {
-        case QSettings::NoError:
-            return;
-        case QSettings::AccessError:
-            throw RuntimeError(Err::PermissionDenied);
-        case QSettings::FormatError:
+        IniFile ini = readIni(path);
+        if (!ini.readable)
             throw RuntimeError(Err::PathFileAccessError,
-                               QStringLiteral("Path/File access error: the settings file %1 is "
-                                              "not in a readable form and was not changed")
-                                   .arg(path));
+                               QStringLiteral("The settings file %1 cannot be read: it is not a "
+                                              "text file of settings. The settings were not "
+                                              "saved and the file was left as it is; correct "
+                                              "or remove it.")
+                                   .arg(displayFileName(path)));
+
+        const QString text = key + QLatin1Char('=') + (needsQuoting(value) ? quoted(value) : value);
+        qsizetype sectionEnd = -1;
+        const qsizetype index = findKey(ini, section, key, &sectionEnd);
+        if (index >= 0) {
+            ini.lines[index] = parseLine(text);
+        } else if (sectionEnd >= 0) {
+            ini.lines.insert(sectionEnd, parseLine(text));
+        } else {
+            if (!ini.lines.isEmpty() && !ini.lines.last().text.trimmed().isEmpty())
+                ini.lines.append(parseLine(QString()));
+            ini.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
+            ini.lines.append(parseLine(text));
         }
+
+        QString content;
+        for (const IniLine &line : std::as_const(ini.lines))
+            content += line.text + QLatin1Char('\n');
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFileAtomically(path, content.toUtf8());
     }
 
 private:
@@ -66,19 +296,6 @@ private:
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                + QLatin1Char('/') + appName + QLatin1Char('/') + appName
                + QStringLiteral(".ini");
-    }
-
-    // A hand-edited value may read as a list (an unquoted comma) or as some
-    // other type ("@Variant(...)"); every one of them still reads as text.
-    static QString asText(const QVariant &value)
-    {
-        if (value.typeId() == QMetaType::QStringList)
-            return value.toStringList().join(QStringLiteral(", "));
-        if (value.typeId() == QMetaType::QByteArray)
-            return QString::fromUtf8(value.toByteArray());
-        if (value.canConvert<QString>())
-            return value.toString();
-        return QString();
     }
 };
 

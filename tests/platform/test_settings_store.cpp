@@ -1,3 +1,4 @@
+#include "full_file_system.h"
 #include "platform/runtime_error.h"
 #include "platform/settings_store.h"
 #include "test_environment.h"
@@ -147,12 +148,37 @@ class SettingsHandEditedTest : public SettingsStoreTest,
 {
 };
 
-TEST_P(SettingsHandEditedTest, ReadsAsTextWithoutFailing)
+TEST_P(SettingsHandEditedTest, ReadsTheExactTextAndKeepsItWhenOthersAreSaved)
 {
-    // The edited line comes last, as an unclosed quote runs to the end of the file.
-    writeIni("[Settings]\nTab=1\n" + GetParam().line);
+    writeIni("[Settings]\nTab=1\n" + GetParam().line + "\n[Other]\nKey=elsewhere\n");
     EXPECT_EQ(m_store->GetSetting(App, Section, "Key", "dflt"), GetParam().expected);
     EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("1"));
+
+    m_store->SaveSetting(App, Section, "Tab", "0");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Key", "dflt"), GetParam().expected)
+        << "saving another key rewrites nothing else";
+    EXPECT_EQ(m_store->GetSetting(App, "Other", "Key"), QString("elsewhere"));
+    if (GetParam().expected != "dflt") {
+        m_store->SaveSetting(App, Section, "Key", GetParam().expected);
+        EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Key"), GetParam().expected)
+            << "saved back, the value reads the same";
+    }
+}
+
+// Values a hand-editing user would write are written as they stand too.
+TEST_F(SettingsStoreTest, WritesPlainValuesAsTheirExactText)
+{
+    m_store->SaveSetting(App, Section, "LastDir", "/home/u/a,b");
+    m_store->SaveSetting(App, Section, "FindPath", "/x;y");
+    m_store->SaveSetting(App, Section, "InternetBrowser", "@Variant(abc)");
+    m_store->SaveSetting(App, Section, "Characters", "two\r\nlines");
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("\nLastDir=/home/u/a,b\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nFindPath=/x;y\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nInternetBrowser=@Variant(abc)\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nCharacters=\"two\\r\\nlines\"\n")) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,10 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
         HandEditedCase{"UnquotedCommas", "Key=a, b", "a, b"},
         HandEditedCase{"QuotedCommas", "Key=\"a, b\"", "a, b"},
         HandEditedCase{"EmptyValue", "Key=", ""},
-        HandEditedCase{"ByteArray", "Key=@ByteArray(xyz)", "xyz"},
-        HandEditedCase{"BrokenVariant", "Key=@Variant(\\0\\0)", ""},
-        HandEditedCase{"UnknownVariantType", "Key=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)", ""},
-        HandEditedCase{"UnclosedQuote", "Key=\"abc", "abc"},
+        HandEditedCase{"ByteArray", "Key=@ByteArray(xyz)", "@ByteArray(xyz)"},
+        HandEditedCase{"Variant", "Key=@Variant(abc)", "@Variant(abc)"},
+        HandEditedCase{"BrokenVariant", "Key=@Variant(\\0\\0)", "@Variant(\\0\\0)"},
+        HandEditedCase{"UnknownVariantType", "Key=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)",
+                       "@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3zzz)"},
+        HandEditedCase{"PathWithComma", "Key=/home/u/a,b", "/home/u/a,b"},
+        HandEditedCase{"Semicolon", "Key=/x;y", "/x;y"},
+        HandEditedCase{"Backslashes", "Key=C:\\Fonts\\new", "C:\\Fonts\\new"},
+        HandEditedCase{"Blanks", "Key=  two  blanks  ", "  two  blanks  "},
+        HandEditedCase{"CrLfLineEnd", "Key=value\r\n", "value"},
+        HandEditedCase{"UnclosedQuote", "Key=\"abc", "\"abc"},
         HandEditedCase{"NoEqualsSign", "Key", "dflt"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -223,4 +256,52 @@ TEST_F(SettingsStoreTest, ConfigFolderThatIsAFileRaises)
     } catch (const RuntimeError &error) {
         EXPECT_TRUE(error.number() == 70 || error.number() == 75) << error.number();
     }
+}
+
+TEST_F(SettingsStoreTest, FullDiskRaisesDiskFullAndKeepsTheFile)
+{
+    test::FullFileSystem disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason().toStdString();
+    ConfigHomeGuard guard(disk.path());
+    m_store->SaveSetting(App, Section, "FontSize", "24");
+    const QString ini = disk.path() + "/Glyphor/Glyphor.ini";
+    QFile before(ini);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    ASSERT_TRUE(disk.fill());
+
+    try {
+        m_store->SaveSetting(App, Section, "Characters", QString(5000, 'x'));
+        ADD_FAILURE() << "no error raised on a full disk";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 61) << error.description().toStdString();
+    }
+    QFile after(ini);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("24"));
+}
+
+// A settings file that is no text cannot be rewritten without losing what
+// it holds: saving says so and where the file is, and leaves it alone.
+TEST_F(SettingsStoreTest, UnreadableFileIsNamedAndLeftAsItIs)
+{
+    QByteArray garbage = "[Settings]\nTab=1\n";
+    for (int i = 0; i < 512; ++i)
+        garbage.append(char((i * 37 + 11) % 256));
+    writeIni(garbage);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab", "dflt"), QString("dflt"));
+    try {
+        m_store->SaveSetting(App, Section, "Tab", "0");
+        ADD_FAILURE() << "no error raised for an unreadable settings file";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 75);
+        EXPECT_TRUE(error.description().contains(iniPath())) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("settings file")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("cannot be read")) << error.description().toStdString();
+    }
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
 }
