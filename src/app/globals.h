@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/project_info.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,9 +12,6 @@ namespace glyphor {
 using Flag = std::int16_t;
 inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
-
-inline constexpr int MajorVersion = 3;
-inline constexpr int MinorVersion = 10;
 
 // Application name and section under which the settings are stored.
 inline const QString AppName = QStringLiteral("Glyphor");

@@ -1,3 +1,4 @@
+#include "app/app_identity.h"
 #include "app/frm_main.h"
 #include "app/frm_startup.h"
 #include "app/globals.h"
@@ -15,10 +16,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Glyphor"));
-    QApplication::setApplicationVersion(QStringLiteral("3.10"));
-
     using namespace glyphor;
+    SetUpApplicationIdentity();
+
     Globals globals;
     const auto settings = makeIniSettingsStore();
     const auto fonts = makeLinuxFontSystem();

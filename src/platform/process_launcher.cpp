@@ -1,8 +1,10 @@
 #include "platform/process_launcher.h"
 
+#include "platform/desktop_defaults.h"
 #include "platform/runtime_error.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -34,6 +36,20 @@ public:
                 return found;
         }
         return QString();
+    }
+
+    QString FindExecutable(const QString &file) override
+    {
+        QString mimeType = QMimeDatabase().mimeTypeForFile(file).name();
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        // Without the system's MIME database the name still tells.
+        if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+            mimeType = QStringLiteral("text/html");
+        const QString program = defaultProgramForMimeType(mimeType);
+        if (!program.isEmpty() || mimeType != QLatin1String("text/html"))
+            return program;
+        return FindProgram({QStringLiteral("x-www-browser"), QStringLiteral("sensible-browser"),
+                            QStringLiteral("xdg-open")});
     }
 
     void StartDetached(const QString &program, const QStringList &arguments) override

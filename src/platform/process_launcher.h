@@ -18,6 +18,12 @@ public:
     // holding "/" is taken as a path); "" when none is there.
     virtual QString FindProgram(const QStringList &candidates) = 0;
 
+    // The program that the desktop opens file with, as a full path; "" when
+    // there is none. For an HTML file (such as the probe "temp.htm") that is
+    // the desktop's default text/html program, else the first of
+    // x-www-browser, sensible-browser, xdg-open on PATH.
+    virtual QString FindExecutable(const QString &file) = 0;
+
     // Starts program with arguments without waiting for it. Raises
     // RuntimeError 53 when the program does not exist or cannot be started.
     virtual void StartDetached(const QString &program, const QStringList &arguments) = 0;

@@ -27,6 +27,12 @@ public:
         return {};
     }
 
+    QString FindExecutable(const QString &file) override
+    {
+        findExecutableAsked.append(file);
+        return defaultBrowser;
+    }
+
     void StartDetached(const QString &program, const QStringList &arguments) override
     {
         if (!programs.contains(program) && !programs.contains(program.section(u'/', -1)))
@@ -35,6 +41,8 @@ public:
     }
 
     QSet<QString> programs; // names or full paths that exist
+    QString defaultBrowser; // what FindExecutable answers
+    QStringList findExecutableAsked;
     std::vector<Started> started;
 };
 

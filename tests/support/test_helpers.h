@@ -2,7 +2,13 @@
 
 #include "platform/runtime_error.h"
 
+#include <QByteArray>
+#include <QString>
+
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace glyphor::test {
 
@@ -16,5 +22,48 @@ inline int errorNumberOf(const std::function<void()> &action)
     }
     return 0;
 }
+
+// Sets environment variables for the life of the object and puts the old
+// values back when it ends, so one test's PATH or XDG folders never reach
+// the next.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment() = default;
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+    ~ScopedEnvironment()
+    {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->second)
+                qputenv(it->first.constData(), *it->second);
+            else
+                qunsetenv(it->first.constData());
+        }
+    }
+
+    void set(const char *name, const QString &value)
+    {
+        save(name);
+        qputenv(name, value.toLocal8Bit());
+    }
+
+    void unset(const char *name)
+    {
+        save(name);
+        qunsetenv(name);
+    }
+
+private:
+    void save(const char *name)
+    {
+        std::optional<QByteArray> old;
+        if (qEnvironmentVariableIsSet(name))
+            old = qgetenv(name);
+        m_saved.emplace_back(QByteArray(name), std::move(old));
+    }
+
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+};
 
 } // namespace glyphor::test

@@ -1,0 +1,28 @@
+#include "app/app_identity.h"
+
+#include "app/globals.h"
+#include "app/project_info.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace glyphor {
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {48, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(DesktopId),
+                     QSize(size, size));
+    return icon;
+}
+
+void SetUpApplicationIdentity()
+{
+    QGuiApplication::setApplicationName(AppName);
+    QGuiApplication::setApplicationVersion(VersionNumber);
+    QGuiApplication::setDesktopFileName(DesktopId);
+    QGuiApplication::setWindowIcon(ProgramIcon());
+}
+
+} // namespace glyphor
