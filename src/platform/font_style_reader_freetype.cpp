@@ -1,11 +1,9 @@
 #include "platform/font_style_reader.h"
 
+#include "platform/files.h"
 #include "platform/font_system.h"
 #include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace glyphor {
 
@@ -32,16 +30,17 @@ private:
     // OS/2 and head tables say whether it is bold or italic.
     FT_Long styleFlags(const QString &resourcePath) const
     {
-        if (!QFileInfo(resourcePath).isFile())
+        if (!regularFileExists(resourcePath))
             throw RuntimeError(Err::FileNotFound);
         const QString fontPath = fontPathOfResource(resourcePath);
-        if (fontPath.isEmpty() || !QFileInfo(fontPath).isFile())
+        if (fontPath.isEmpty() || !regularFileExists(fontPath))
             throw RuntimeError(Err::FileNotFound);
         if (!m_freeType.isReady())
             throw RuntimeError(Err::PathFileAccessError);
 
         FT_Face face = nullptr;
-        if (FT_New_Face(m_freeType.handle(), QFile::encodeName(fontPath).constData(), 0, &face) != 0)
+        // By the name's exact bytes: a name need not be UTF-8.
+        if (FT_New_Face(m_freeType.handle(), encodeFileName(fontPath).constData(), 0, &face) != 0)
             throw RuntimeError(Err::PathFileAccessError);
         const FacePtr owner(face);
         return face->style_flags;
