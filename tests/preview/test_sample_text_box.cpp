@@ -96,9 +96,10 @@ TEST(SampleTextBox, PasteInsertsWhatFits)
     SampleTextBox box;
     box.SetText("abc");
     box.moveCursor(QTextCursor::End);
-    QMimeData data;
-    data.setText(unbroken(100000));
-    QApplication::clipboard()->setMimeData(&data, QClipboard::Clipboard);
+    // The clipboard owns the data it is given.
+    auto *data = new QMimeData;
+    data->setText(unbroken(100000));
+    QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
     box.paste();
     const QString text = box.toPlainText();
     EXPECT_EQ(text.size(), 65535);
