@@ -81,6 +81,25 @@ QByteArrayView cutAtNul(QByteArrayView bytes)
     return nul < 0 ? bytes : bytes.first(nul);
 }
 
+// The first maxCharacters characters of a name. The count is of characters,
+// not bytes: a name written as UTF-8 takes up to four bytes a character.
+// Bytes that are not UTF-8 are one Windows-1252 character each.
+QString firstCharacters(QByteArrayView bytes, qsizetype maxCharacters)
+{
+    qsizetype i = 0;
+    for (qsizetype characters = 0; i < bytes.size() && characters < maxCharacters; ++characters) {
+        bool truncated = false;
+        const std::optional<qsizetype> length = utf8SequenceLength(bytes, i, truncated);
+        if (!length) {
+            if (truncated)
+                break;
+            return decodeWindows1252(bytes.first(std::min(bytes.size(), maxCharacters)).toByteArray());
+        }
+        i += *length;
+    }
+    return QString::fromUtf8(bytes.first(i));
+}
+
 } // namespace
 
 FOTNames ParseFOTNames(const QByteArray &firstBytes)
@@ -96,10 +115,8 @@ FOTNames ParseFOTNames(const QByteArray &firstBytes)
     const qsizetype start = (marker < 0 ? 0 : marker + 1) + Marker.size() - 1;
 
     FOTNames names;
-    if (start < window.size()) {
-        const qsizetype length = std::min(TypefaceLength, window.size() - start);
-        names.typefaceName = decodeName(cutAtNul(window.sliced(start, length)));
-    }
+    if (start < window.size())
+        names.typefaceName = firstCharacters(cutAtNul(window.sliced(start)), TypefaceLength);
     if (SecondNameOffset < window.size())
         names.secondName = decodeName(cutAtNul(window.sliced(SecondNameOffset)));
     return names;

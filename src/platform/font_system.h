@@ -28,8 +28,16 @@ public:
 
     // Makes the font named by the resource file usable for display and
     // printing. Additions are counted per resource. Returns the number of
-    // fonts added, 0 on failure.
+    // fonts added, 0 on failure. The font's data is read once, when it is
+    // added: what is drawn does not depend on the file staying unchanged.
     virtual int AddFontResource(const QString &resourcePath) = 0;
+
+    // The family Qt knows an added resource's face by: a family of its own
+    // that holds that face alone, so selecting it draws the file's own face
+    // whatever else shares its family name (other weights, widths and
+    // installed or earlier added fonts). Empty when the resource is not
+    // added. Valid until the resource's last removal.
+    virtual QString FaceFamily(const QString &resourcePath) = 0;
 
     // Undoes one addition of the resource. Returns false when it was not added.
     virtual bool RemoveFontResource(const QString &resourcePath) = 0;
@@ -39,8 +47,15 @@ public:
     virtual void BroadcastFontChange() = 0;
 
     // The family names of the installed screen fonts, plus the fonts added
-    // through AddFontResource. Names can repeat; order is unspecified.
+    // through AddFontResource (under their own family names). Names can
+    // repeat; order is unspecified.
     virtual QStringList ScreenFonts() = 0;
+
+    // The family Qt draws the installed family `family` by: family itself,
+    // or for a name Qt cannot select (it reads "Name [Foundry]" in a
+    // requested family), a family of its own holding that family's regular
+    // face. Empty stays empty.
+    virtual QString SelectableFamily(const QString &family) = 0;
 
     // The installed family that shows text asked for in family: family
     // itself when it is installed, else the family fontconfig puts in its

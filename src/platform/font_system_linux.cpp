@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace glyphor {
 
@@ -115,6 +118,33 @@ QString anyInstalledFontFile()
     return QFile::decodeName(reinterpret_cast<const char *>(file));
 }
 
+// The identity of a file's content as far as it can be told without
+// reading it: a file changed or replaced since gets another one.
+QString fileIdentity(const QString &fontPath)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(fontPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QString();
+    return QStringLiteral("%1\n%2:%3:%4:%5.%6")
+        .arg(fontPath)
+        .arg(qulonglong(info.st_dev))
+        .arg(qulonglong(info.st_ino))
+        .arg(qlonglong(info.st_size))
+        .arg(qlonglong(info.st_mtim.tv_sec))
+        .arg(qlonglong(info.st_mtim.tv_nsec));
+}
+
+// Fonts larger than this are not read whole into memory for display.
+constexpr qint64 MaxFontBytes = qint64(512) * 1024 * 1024;
+
+QByteArray readFontData(const QString &fontPath)
+{
+    QFile file(fontPath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > MaxFontBytes)
+        return QByteArray();
+    return file.readAll();
+}
+
 class LinuxFontSystem final : public FontSystem
 {
 public:
@@ -125,7 +155,12 @@ public:
         // the application object, which may already be gone.
         if (!qGuiApp)
             return;
-        for (const Registration &registration : std::as_const(m_registered))
+        for (const Registration &registration : std::as_const(m_registered)) {
+            QFontDatabase::removeApplicationFont(registration.fontId);
+            if (registration.ownNameFontId >= 0)
+                QFontDatabase::removeApplicationFont(registration.ownNameFontId);
+        }
+        for (const Registration &registration : std::as_const(m_installedFaces))
             QFontDatabase::removeApplicationFont(registration.fontId);
     }
     LinuxFontSystem(const LinuxFontSystem &) = delete;
@@ -135,8 +170,10 @@ public:
                                     const QString &currentPath) override;
     int AddFontResource(const QString &resourcePath) override;
     bool RemoveFontResource(const QString &resourcePath) override;
+    QString FaceFamily(const QString &resourcePath) override;
     void BroadcastFontChange() override;
     QStringList ScreenFonts() override;
+    QString SelectableFamily(const QString &family) override;
     QString ResolveFamily(const QString &family) override;
 
 private:
@@ -144,13 +181,18 @@ private:
     struct Addition
     {
         int count = 0;
-        QString fontPath;
+        QString identity; // of the font file's content when it was added
     };
-    // A font file registered with Qt, in use by additions or lingering.
+    // A face registered with Qt under a family of its own, in use by
+    // additions or lingering.
     struct Registration
     {
         int fontId = -1;
-        QStringList families;
+        QString faceFamily; // the family Qt knows the face by
+        QString family;     // the family the font is listed under
+        // Until every caller selects by FaceFamily: the same data under its
+        // own family name.
+        int ownNameFontId = -1;
     };
 
     static QString key(const QString &resourcePath)
@@ -158,21 +200,28 @@ private:
         return QDir::cleanPath(QFileInfo(resourcePath).absoluteFilePath());
     }
 
+    std::optional<Registration> registerFace(const QByteArray &data, int faceIndex,
+                                             const QString &fontPath);
     void repopulateQtFontDatabase();
     void releaseLingering();
-    bool inUse(const QString &fontPath) const;
+    bool inUse(const QString &identity) const;
     QByteArray fontFoldersSignature() const;
 
     FreeTypeLibrary m_freeType;
     QHash<QString, Addition> m_added;
     // Removing a font from Qt's database makes Qt rebuild the whole database
-    // on its next use, which takes long with many installed fonts. A font
-    // file no longer added therefore stays registered for a while, out of
-    // the screen font list, and is taken again when it is added once more;
-    // the lingering ones are released together.
-    QHash<QString, Registration> m_registered;
+    // on its next use, which takes long with many installed fonts. A face no
+    // longer added therefore stays registered for a while, out of the screen
+    // font list, and is taken again when the same unchanged file is added
+    // once more; the lingering ones are released together. Since each face
+    // has a family of its own, a lingering face is never drawn for another.
+    QHash<QString, Registration> m_registered; // by file identity
     QStringList m_lingering;
     static constexpr int MaxLingering = 32;
+    // Regular faces of installed families that cannot be selected by name,
+    // kept for the run.
+    QHash<QString, Registration> m_installedFaces;
+    int m_faceSerial = 0;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
 };
@@ -205,13 +254,36 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
     return writeNewFile(resourcePath, resourceContent(names, encodedPath));
 }
 
+// Registers face faceIndex of a font's data with Qt under a new family of
+// its own, rewritten into the data's name table.
+std::optional<LinuxFontSystem::Registration>
+LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QString &fontPath)
+{
+    ScalableFontFile font;
+    if (!font.openData(m_freeType, data))
+        return std::nullopt;
+    const QString family = readSfntNames(font.face(), fontPath).family;
+    // The process number keeps the name apart from another run's, the
+    // serial from this run's; no installed family is named so.
+    const QString faceFamily = QStringLiteral("Glyphor Face %1 %2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(++m_faceSerial);
+    const QByteArray renamed = sfntWithFamily(data, faceIndex, faceFamily);
+    if (renamed.isEmpty())
+        return std::nullopt;
+    const int fontId = QFontDatabase::addApplicationFontFromData(renamed);
+    if (fontId < 0)
+        return std::nullopt;
+    return Registration{fontId, faceFamily, family};
+}
+
 int LinuxFontSystem::AddFontResource(const QString &resourcePath)
 {
     const QString id = key(resourcePath);
     const auto existing = m_added.find(id);
     if (existing != m_added.end()) {
         ++existing->count;
-        return int(std::max<qsizetype>(1, m_registered.value(existing->fontPath).families.size()));
+        return 1;
     }
 
     QString fontPath;
@@ -220,37 +292,42 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
     } catch (const RuntimeError &) {
         return 0;
     }
-    if (fontPath.isEmpty() || !QFileInfo(fontPath).isFile())
+    if (fontPath.isEmpty())
+        return 0;
+    fontPath = QDir::cleanPath(QFileInfo(fontPath).absoluteFilePath());
+    const QString identity = fileIdentity(fontPath);
+    if (identity.isEmpty())
         return 0;
 
-    fontPath = QDir::cleanPath(QFileInfo(fontPath).absoluteFilePath());
-    auto registered = m_registered.find(fontPath);
-    if (registered == m_registered.end()) {
-        const int fontId = QFontDatabase::addApplicationFont(fontPath);
-        if (fontId < 0)
+    if (!m_registered.contains(identity)) {
+        const QByteArray data = readFontData(fontPath);
+        std::optional<Registration> registration = registerFace(data, 0, fontPath);
+        if (!registration)
             return 0;
-        registered = m_registered.insert(
-            fontPath, Registration{fontId, QFontDatabase::applicationFontFamilies(fontId)});
+        registration->ownNameFontId = QFontDatabase::addApplicationFontFromData(data);
+        m_registered.insert(identity, *registration);
     }
-    m_lingering.removeAll(fontPath);
-    m_added.insert(id, Addition{1, fontPath});
-    return int(std::max<qsizetype>(1, registered->families.size()));
+    m_lingering.removeAll(identity);
+    m_added.insert(id, Addition{1, identity});
+    return 1;
 }
 
-bool LinuxFontSystem::inUse(const QString &fontPath) const
+bool LinuxFontSystem::inUse(const QString &identity) const
 {
     for (const Addition &addition : m_added)
-        if (addition.fontPath == fontPath)
+        if (addition.identity == identity)
             return true;
     return false;
 }
 
 void LinuxFontSystem::releaseLingering()
 {
-    for (const QString &fontPath : std::as_const(m_lingering)) {
-        const auto registered = m_registered.find(fontPath);
+    for (const QString &identity : std::as_const(m_lingering)) {
+        const auto registered = m_registered.find(identity);
         if (registered != m_registered.end()) {
             QFontDatabase::removeApplicationFont(registered->fontId);
+            if (registered->ownNameFontId >= 0)
+                QFontDatabase::removeApplicationFont(registered->ownNameFontId);
             m_registered.erase(registered);
         }
     }
@@ -263,15 +340,23 @@ bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
     if (it == m_added.end())
         return false;
     if (--it->count == 0) {
-        const QString fontPath = it->fontPath;
+        const QString identity = it->identity;
         m_added.erase(it);
-        if (!inUse(fontPath)) {
-            m_lingering.append(fontPath);
+        if (!inUse(identity)) {
+            m_lingering.append(identity);
             if (m_lingering.size() > MaxLingering)
                 releaseLingering();
         }
     }
     return true;
+}
+
+QString LinuxFontSystem::FaceFamily(const QString &resourcePath)
+{
+    const auto it = m_added.constFind(key(resourcePath));
+    if (it == m_added.constEnd())
+        return QString();
+    return m_registered.value(it->identity).faceFamily;
 }
 
 // fontconfig looks at its font folders again on its own only when its
@@ -327,11 +412,7 @@ QByteArray LinuxFontSystem::fontFoldersSignature() const
 // that and leaves nothing behind.
 void LinuxFontSystem::repopulateQtFontDatabase()
 {
-    QString probe;
-    if (!m_registered.isEmpty())
-        probe = m_registered.begin().key();
-    if (probe.isEmpty() || !QFileInfo(probe).isFile())
-        probe = anyInstalledFontFile();
+    const QString probe = anyInstalledFontFile();
     if (probe.isEmpty())
         return;
     const int id = QFontDatabase::addApplicationFont(probe);
@@ -342,15 +423,14 @@ void LinuxFontSystem::repopulateQtFontDatabase()
 // fontconfig's own list rather than QFontDatabase::families(): it is read
 // straight from fontconfig's caches without building Qt's whole database,
 // it names each font by the first family that fontconfig gives it (the name
-// the resource files carry), and it has no "Family [Foundry]" forms. Qt
-// registers the first family of every font fontconfig lists, so each name
-// can be selected.
+// the resource files carry), and it has no "Family [Foundry]" forms. A name
+// Qt cannot select is listed all the same; SelectableFamily draws it.
 QStringList LinuxFontSystem::ScreenFonts()
 {
     QStringList families;
     QSet<QString> seen;
     const auto addFamily = [&](const QString &family) {
-        if (family.isEmpty() || !selectableByName(family) || seen.contains(family))
+        if (family.isEmpty() || seen.contains(family))
             return;
         seen.insert(family);
         families.append(family);
@@ -374,11 +454,67 @@ QStringList LinuxFontSystem::ScreenFonts()
             }
         }
     }
-    for (const Addition &addition : std::as_const(m_added)) {
-        for (const QString &family : m_registered.value(addition.fontPath).families)
-            addFamily(family);
-    }
+    for (const Addition &addition : std::as_const(m_added))
+        addFamily(m_registered.value(addition.identity).family);
     return families;
+}
+
+QString LinuxFontSystem::SelectableFamily(const QString &family)
+{
+    if (selectableByName(family))
+        return family;
+    const auto known = m_installedFaces.constFind(family);
+    if (known != m_installedFaces.constEnd())
+        return known->faceFamily;
+
+    // The installed face of the family nearest to an upright regular one.
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects(
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
+    if (!pattern || !objects)
+        return family;
+    const QByteArray name = family.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
+    std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
+        installed ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get()) : nullptr);
+    if (!fonts)
+        return family;
+    QString bestFile;
+    int bestIndex = 0;
+    double bestDistance = 0;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        int index = 0;
+        int slant = FC_SLANT_ROMAN;
+        double weight = FC_WEIGHT_REGULAR;
+        double width = FC_WIDTH_NORMAL;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &slant);
+        FcPatternGetDouble(fonts->fonts[i], FC_WEIGHT, 0, &weight);
+        FcPatternGetDouble(fonts->fonts[i], FC_WIDTH, 0, &width);
+        // Named instances of variable fonts share the file; the file's own
+        // face is taken.
+        if ((index >> 16) != 0)
+            continue;
+        const double distance = (slant != FC_SLANT_ROMAN ? 1000.0 : 0.0)
+                                + std::abs(weight - FC_WEIGHT_REGULAR) + std::abs(width - FC_WIDTH_NORMAL);
+        if (bestFile.isEmpty() || distance < bestDistance) {
+            bestFile = QFile::decodeName(reinterpret_cast<const char *>(file));
+            bestIndex = index & 0xFFFF;
+            bestDistance = distance;
+        }
+    }
+    if (bestFile.isEmpty())
+        return family;
+    const std::optional<Registration> registration =
+        registerFace(readFontData(bestFile), bestIndex, bestFile);
+    if (!registration)
+        return family;
+    m_installedFaces.insert(family, *registration);
+    return registration->faceFamily;
 }
 
 QString LinuxFontSystem::ResolveFamily(const QString &family)

@@ -53,6 +53,8 @@ TEST_P(ParseFOTNamesTest, ReadsBothNamesByTheRule)
 
 const QByteArray Name40 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd";
 const QString Grusse = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e Sans");
+// 39 characters, 49 bytes of UTF-8.
+const QString AccentedName = QStringLiteral(u"\u00c7\u00e0f\u00e9 \u00dcn\u00efc\u00f8d\u00e9 Gr\u00f8tesk SSpecial \u00c9dition \u00d1");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseFOTNamesTest,
@@ -97,12 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Utf8NamesDecoded",
                   layout(3000, {{0, "FONTRES:" + Grusse.toUtf8()}, {1270, Grusse.toUtf8()}}),
                   Grusse, Grusse},
-        ParseCase{"SplitUtf8CharacterDropped",
+        ParseCase{"FortyCharactersNotFortyBytes",
                   layout(3000, {{0, "FONTRES:" + repeated('n', 39) + "\xc3\xa9" "x"}}),
-                  QString(39, QLatin1Char('n')), ""},
-        ParseCase{"SplitThreeByteCharacterDropped",
+                  QString(39, QLatin1Char('n')) + QChar(0xE9), ""},
+        ParseCase{"ThreeByteCharacterCountsOnce",
                   layout(3000, {{0, "FONTRES:" + repeated('n', 38) + "\xe2\x82\xac"}}),
-                  QString(38, QLatin1Char('n')), ""},
+                  QString(38, QLatin1Char('n')) + QChar(0x20AC), ""},
+        ParseCase{"AccentedNameOfThirtyNineCharactersWhole",
+                  layout(3000, {{0, "FONTRES:" + AccentedName.toUtf8()}, {1270, "Fam"}}),
+                  AccentedName, "Fam"},
+        ParseCase{"AccentedNameCutAtFortyCharacters",
+                  layout(3000, {{0, "FONTRES:" + AccentedName.toUtf8() + "\xc3\x9c\xc3\x9c"}}),
+                  AccentedName + QChar(0xDC), ""},
+        ParseCase{"FourByteCharacterCountsOnce",
+                  layout(3000, {{0, "FONTRES:" + repeated('n', 39) + "\xf0\x9f\x98\x80" "x"}}),
+                  QString(39, QLatin1Char('n')) + QString::fromUtf8("\xf0\x9f\x98\x80"), ""},
+        ParseCase{"NameRunningToTheWindowEndSplitCharacterDropped",
+                  layout(3000, {{2989, "FONTRES:ab" "\xe2\x82"}}),
+                  "ab", ""},
+        ParseCase{"InvalidUtf8CutAtFortyBytes",
+                  layout(3000, {{0, "FONTRES:" + repeated('\xe9', 45)}}),
+                  QString(40, QChar(0xE9)), ""},
         ParseCase{"InvalidUtf8ReadAsWindows1252",
                   layout(3000, {{0, "FONTRES:Caf\xe9 \x80"}, {1270, "Na\xefve"}}),
                   QString::fromUtf8("Caf\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("Na\xc3\xafve")}),

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenFontsCase{"SortedIgnoringCase",
                         {"liberation Serif", "DejaVu Sans", "Arial", "bitstream Charter"},
                         {"Arial", "bitstream Charter", "DejaVu Sans", "liberation Serif"}},
+        ScreenFontsCase{"NamesWithBracketsListed", {"Zeta [Test]", "Zeta", "Arial"},
+                        {"Arial", "Zeta", "Zeta [Test]"}},
         ScreenFontsCase{"AccentedDuplicate", {"Élan", "ÉLAN", "élan"}, {"Élan"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -35,6 +35,10 @@ public:
             added.remove(resourcePath);
         return m_real ? m_real->RemoveFontResource(resourcePath) : true;
     }
+    QString FaceFamily(const QString &resourcePath) override
+    {
+        return m_real ? m_real->FaceFamily(resourcePath) : QString();
+    }
     void BroadcastFontChange() override
     {
         ++broadcasts;
@@ -42,6 +46,10 @@ public:
             m_real->BroadcastFontChange();
     }
     QStringList ScreenFonts() override { return screenFonts; }
+    QString SelectableFamily(const QString &family) override
+    {
+        return m_real ? m_real->SelectableFamily(family) : family;
+    }
     QString ResolveFamily(const QString &family) override
     {
         return m_real ? m_real->ResolveFamily(family) : family;

@@ -2,6 +2,7 @@
 
 #include "catalog/fot_reader.h"
 #include "platform/runtime_error.h"
+#include "font_fixtures.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 using namespace glyphor;
 using glyphor::test::DejaVuDir;
 using glyphor::test::LiberationDir;
+using namespace glyphor::test;
 
 namespace {
 
@@ -35,91 +37,14 @@ QString fcScan(const QString &fontPath, const QString &format)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-QByteArray utf16BE(const QString &text)
-{
-    QByteArray bytes;
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() >> 8));
-        bytes.append(char(c.unicode() & 0xFF));
-    }
-    return bytes;
-}
-
 // A copy of a font whose family strings are replaced, byte for byte, by
 // another of the same length in both the Macintosh and the Windows records.
 QByteArray renamedFont(const QString &source, const QString &from, const QString &to)
 {
     EXPECT_EQ(from.size(), to.size());
-    QByteArray font = readAll(source);
+    QByteArray font = readFontFile(source);
     font.replace(from.toLatin1(), to.toLatin1());
     font.replace(utf16BE(from), utf16BE(to));
-    return font;
-}
-
-struct NameRecord
-{
-    quint16 platform = 3;
-    quint16 encoding = 1;
-    quint16 language = 0x409;
-    quint16 nameId = 1;
-    QByteArray text;
-};
-
-NameRecord windowsName(quint16 nameId, const QString &text, quint16 language = 0x409)
-{
-    return {3, 1, language, nameId, utf16BE(text)};
-}
-
-NameRecord macName(quint16 nameId, const QByteArray &macRoman)
-{
-    return {1, 0, 0, nameId, macRoman};
-}
-
-// A copy of a font with its name table replaced by the given records; the
-// new table is appended and the table directory points at it.
-QByteArray withNameTable(const QString &source, const std::vector<NameRecord> &records)
-{
-    QByteArray font = readAll(source);
-    QByteArray table;
-    const auto put16 = [](QByteArray &to, quint16 value) {
-        to.append(char(value >> 8));
-        to.append(char(value & 0xFF));
-    };
-    put16(table, 0);
-    put16(table, quint16(records.size()));
-    put16(table, quint16(6 + 12 * records.size()));
-    QByteArray storage;
-    for (const NameRecord &record : records) {
-        put16(table, record.platform);
-        put16(table, record.encoding);
-        put16(table, record.language);
-        put16(table, record.nameId);
-        put16(table, quint16(record.text.size()));
-        put16(table, quint16(storage.size()));
-        storage.append(record.text);
-    }
-    table.append(storage);
-
-    while (font.size() % 4 != 0)
-        font.append('\0');
-    const quint32 offset = quint32(font.size());
-    const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
-    for (int i = 0; i < tableCount; ++i) {
-        char *entry = font.data() + 12 + 16 * i;
-        if (QByteArray(entry, 4) == "name") {
-            qToBigEndian<quint32>(offset, entry + 8);
-            qToBigEndian<quint32>(quint32(table.size()), entry + 12);
-        }
-    }
-    font.append(table);
     return font;
 }
 
@@ -147,7 +72,7 @@ bool fontconfigCacheMentions(const QByteArray &fileName)
 {
     const QDir cacheDir(qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/fontconfig"));
     for (const QString &cache : cacheDir.entryList(QDir::Files)) {
-        if (readAll(cacheDir.filePath(cache)).contains(fileName))
+        if (readFontFile(cacheDir.filePath(cache)).contains(fileName))
             return true;
     }
     return false;
@@ -193,7 +118,7 @@ TEST_P(PackageFontTest, ResourceCarriesFontconfigNames)
     EXPECT_EQ(second, expected.at(1));
     EXPECT_EQ(fontPathOfResource(resource), fontPath);
 
-    const QByteArray bytes = readAll(resource);
+    const QByteArray bytes = readFontFile(resource);
     EXPECT_TRUE(bytes.startsWith("FONTRES:"));
     EXPECT_EQ(bytes.size(), 3000 + fontPath.toUtf8().size() + 1);
     // The path lies wholly outside the window the names are read from.
@@ -279,7 +204,7 @@ TEST_F(FontSystemTest, OverlongNamesAreCutWithoutSplittingCharacters)
     const QString resource = resourcePath();
     ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
 
-    const QByteArray bytes = readAll(resource);
+    const QByteArray bytes = readFontFile(resource);
     // Full name field: bytes 8 to 1269 with its NUL; family field: 1270 to
     // 2999 with its NUL, which leaves room for 864 whole characters.
     EXPECT_EQ(bytes.mid(8, 1262), QByteArray(1261, 'F') + '\0');
@@ -341,7 +266,7 @@ TEST_P(BadFontTest, RefusedWithoutWritingAnything)
 
 QString partOf(const QString &folder, const QString &source, qsizetype length)
 {
-    return test::writeFixture(folder, QStringLiteral("part.ttf"), readAll(source).left(length));
+    return test::writeFixture(folder, QStringLiteral("part.ttf"), readFontFile(source).left(length));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -380,7 +305,7 @@ TEST_F(FontSystemTest, ExistingResourceFileIsLeftAlone)
     const QString resource = test::writeFixture(m_dir.path(), QStringLiteral("font.fot"), "original");
     EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
                                                      QString()));
-    EXPECT_EQ(readAll(resource), QByteArray("original"));
+    EXPECT_EQ(readFontFile(resource), QByteArray("original"));
 }
 
 TEST_F(FontSystemTest, UnwritableResourceFolderFails)
@@ -430,27 +355,34 @@ TEST_F(AddedFontTest, RenamedCopyCarriesTheNewName)
     EXPECT_EQ(fcScan(m_fontPath, QStringLiteral("%{family[0]}")), Family);
 }
 
-TEST_F(AddedFontTest, AddingMakesTheFontSelectableUntilTheLastRemoval)
+TEST_F(AddedFontTest, AddingMakesTheFaceSelectableUntilTheLastRemoval)
 {
     ASSERT_FALSE(m_fonts->ScreenFonts().contains(Family));
-    ASSERT_FALSE(selectable(Family));
+    EXPECT_TRUE(m_fonts->FaceFamily(resourcePath()).isEmpty());
 
     EXPECT_GE(m_fonts->AddFontResource(resourcePath()), 1);
+    const QString face = m_fonts->FaceFamily(resourcePath());
+    ASSERT_FALSE(face.isEmpty());
+    // Listed under its own family, drawn through a family of its own.
+    EXPECT_NE(face, Family);
     EXPECT_TRUE(m_fonts->ScreenFonts().contains(Family));
-    EXPECT_TRUE(selectable(Family));
+    EXPECT_FALSE(m_fonts->ScreenFonts().contains(face));
+    EXPECT_TRUE(selectable(face));
 
     EXPECT_GE(m_fonts->AddFontResource(resourcePath()), 1);
     EXPECT_TRUE(m_fonts->RemoveFontResource(resourcePath()));
     EXPECT_TRUE(m_fonts->ScreenFonts().contains(Family));
-    EXPECT_TRUE(selectable(Family));
+    EXPECT_EQ(m_fonts->FaceFamily(resourcePath()), face);
+    EXPECT_TRUE(selectable(face));
 
     EXPECT_TRUE(m_fonts->RemoveFontResource(resourcePath()));
     EXPECT_FALSE(m_fonts->ScreenFonts().contains(Family));
+    EXPECT_TRUE(m_fonts->FaceFamily(resourcePath()).isEmpty());
     EXPECT_FALSE(m_fonts->RemoveFontResource(resourcePath()));
     // Qt keeps a removed font a while, since dropping one rebuilds its whole
     // database; it is gone at the latest when the font system ends.
     m_fonts.reset();
-    EXPECT_FALSE(selectable(Family));
+    EXPECT_FALSE(selectable(face));
 }
 
 TEST_F(AddedFontTest, AddedFontSurvivesTheFontChangeBroadcast)
@@ -458,16 +390,17 @@ TEST_F(AddedFontTest, AddedFontSurvivesTheFontChangeBroadcast)
     ASSERT_GE(m_fonts->AddFontResource(resourcePath()), 1);
     m_fonts->BroadcastFontChange();
     EXPECT_TRUE(m_fonts->ScreenFonts().contains(Family));
-    EXPECT_TRUE(selectable(Family));
+    EXPECT_TRUE(selectable(m_fonts->FaceFamily(resourcePath())));
     EXPECT_TRUE(m_fonts->RemoveFontResource(resourcePath()));
 }
 
 TEST_F(AddedFontTest, AdditionsEndWithTheFontSystem)
 {
     ASSERT_GE(m_fonts->AddFontResource(resourcePath()), 1);
-    ASSERT_TRUE(selectable(Family));
+    const QString face = m_fonts->FaceFamily(resourcePath());
+    ASSERT_TRUE(selectable(face));
     m_fonts.reset();
-    EXPECT_FALSE(selectable(Family));
+    EXPECT_FALSE(selectable(face));
 }
 
 TEST_F(FontSystemTest, AddingFailsWithoutResourceOrFont)
@@ -508,22 +441,6 @@ TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
     m_fonts->BroadcastFontChange();
     EXPECT_FALSE(m_fonts->ScreenFonts().contains(family));
     EXPECT_NE(QFontInfo(QFont(family)).family(), family);
-}
-
-TEST_F(FontSystemTest, FamilyNamesQtCannotSelectAreNotListed)
-{
-    const QString family = QStringLiteral("Glyph [Tst] Mono");
-    const QString userFonts = test::TestEnvironment::instance().userFontDir();
-    const QString installed = test::writeFixture(
-        userFonts, QStringLiteral("glyphor-bracket.ttf"),
-        renamedFont(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVu Sans Mono"),
-                    family));
-    m_fonts->BroadcastFontChange();
-    EXPECT_EQ(fcScan(installed, QStringLiteral("%{family[0]}")), family);
-    EXPECT_NE(QFontInfo(QFont(family)).family(), family);
-    EXPECT_FALSE(m_fonts->ScreenFonts().contains(family));
-    QFile::remove(installed);
-    m_fonts->BroadcastFontChange();
 }
 
 } // namespace

@@ -32,6 +32,11 @@ TestEnvironment::TestEnvironment()
     const QString extra = qEnvironmentVariable("GLYPHOR_EXTRA_FONT_DIR");
     if (!extra.isEmpty())
         extraDirs = QStringLiteral("  <dir>%1</dir>\n").arg(extra.toHtmlEscaped());
+    // Tests of faces that must not depend on their family being installed
+    // run once without DejaVu (GLYPHOR_TEST_WITHOUT_DEJAVU).
+    const QString dejaVu = qEnvironmentVariableIsSet("GLYPHOR_TEST_WITHOUT_DEJAVU")
+                               ? QString()
+                               : QStringLiteral("  <dir>%1</dir>\n").arg(DejaVuDir);
     const QString conf = root + QStringLiteral("/fonts.conf");
     QFile file(conf);
     if (!file.open(QIODevice::WriteOnly))
@@ -40,14 +45,14 @@ TestEnvironment::TestEnvironment()
         "<?xml version=\"1.0\"?>\n"
         "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
         "<fontconfig>\n"
-        "  <dir>%1</dir>\n"
+        "%1"
         "  <dir>%2</dir>\n"
         "  <dir>%3</dir>\n"
         "%5"
         "  <cachedir>%4</cachedir>\n"
         "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
         "</fontconfig>\n")
-                            .arg(DejaVuDir, LiberationDir, root + QStringLiteral("/data/fonts"),
+                            .arg(dejaVu, LiberationDir, root + QStringLiteral("/data/fonts"),
                                  root + QStringLiteral("/cache/fontconfig"), extraDirs);
     file.write(xml.toUtf8());
     file.close();

@@ -1,0 +1,89 @@
+#include "font_fixtures.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace glyphor::test {
+
+namespace {
+
+void put16(QByteArray &to, quint16 value)
+{
+    to.append(char(value >> 8));
+    to.append(char(value & 0xFF));
+}
+
+} // namespace
+
+QByteArray utf16BE(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        put16(bytes, c.unicode());
+    return bytes;
+}
+
+NameRecord windowsName(quint16 nameId, const QString &text, quint16 language)
+{
+    return {3, 1, language, nameId, utf16BE(text)};
+}
+
+NameRecord macName(quint16 nameId, const QByteArray &macRoman)
+{
+    return {1, 0, 0, nameId, macRoman};
+}
+
+QByteArray readFontFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QByteArray withNameTable(const QString &source, const std::vector<NameRecord> &records)
+{
+    QByteArray font = readFontFile(source);
+    QByteArray table;
+    put16(table, 0);
+    put16(table, quint16(records.size()));
+    put16(table, quint16(6 + 12 * records.size()));
+    QByteArray storage;
+    for (const NameRecord &record : records) {
+        put16(table, record.platform);
+        put16(table, record.encoding);
+        put16(table, record.language);
+        put16(table, record.nameId);
+        put16(table, quint16(record.text.size()));
+        put16(table, quint16(storage.size()));
+        storage.append(record.text);
+    }
+    table.append(storage);
+
+    while (font.size() % 4 != 0)
+        font.append('\0');
+    const quint32 offset = quint32(font.size());
+    const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tableCount; ++i) {
+        char *entry = font.data() + 12 + 16 * i;
+        if (QByteArray(entry, 4) == "name") {
+            qToBigEndian<quint32>(offset, entry + 8);
+            qToBigEndian<quint32>(quint32(table.size()), entry + 12);
+        }
+    }
+    font.append(table);
+    return font;
+}
+
+QByteArray withFamily(const QString &source, const QString &family)
+{
+    QString postScript;
+    for (const QChar c : family) {
+        if (c.isLetterOrNumber() && c.unicode() < 0x80)
+            postScript.append(c);
+    }
+    return withNameTable(source, {windowsName(1, family), windowsName(2, QStringLiteral("Regular")),
+                                  windowsName(4, family), windowsName(6, postScript + QStringLiteral("-Regular"))});
+}
+
+} // namespace glyphor::test
