@@ -95,8 +95,13 @@ void ReportError(Dialogs &dialogs, const RuntimeError &error)
     if (number >= std::numeric_limits<std::int16_t>::min()
         && number <= std::numeric_limits<std::int16_t>::max()) {
         const QString advice = GetErrorAdvice(static_cast<std::int16_t>(number));
-        if (advice != ErrorDescription(number))
-            text = advice;
+        // An error that names its own cause (which file, why) keeps that
+        // below the advice: the general advice alone would not say it.
+        if (advice != ErrorDescription(number)) {
+            text = error.description() == ErrorDescription(number)
+                       ? advice
+                       : advice + QStringLiteral("\r\n\r\n") + error.description();
+        }
     }
     dialogs.MsgBox(text, Mb::Information, QStringLiteral("Please Note"));
 }

@@ -155,6 +155,20 @@ TEST(ReportErrorTest, RuntimeErrorWithAdviceShowsTheAdvice)
                                                    "formatted"));
 }
 
+TEST(ReportErrorTest, AnErrorThatNamesItsCauseShowsItBelowTheAdvice)
+{
+    test::FakeDialogs dialogs;
+    const QString cause = "The settings file /home/u/.config/Glyphor/Glyphor.ini cannot be read";
+    ReportError(dialogs, RuntimeError(75, cause));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].prompt, GetErrorAdvice(75) + "\r\n\r\n" + cause);
+
+    dialogs.clear();
+    ReportError(dialogs, RuntimeError(61));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].prompt, GetErrorAdvice(61)) << "a standard description adds nothing";
+}
+
 TEST(ReportErrorTest, RuntimeErrorWithoutAdviceShowsItsDescription)
 {
     test::FakeDialogs dialogs;
