@@ -2,6 +2,7 @@
 
 #include "platform/runtime_error.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -441,6 +442,32 @@ bool regularFileExists(const QString &path)
 {
     struct stat st {};
     return statOf(path, st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool pathExists(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(encodeFileName(path).constData(), &st) == 0;
+}
+
+bool openFile(QFile &file, const QString &path, QIODevice::OpenMode mode)
+{
+    int flags = O_CLOEXEC;
+    if (mode & QIODevice::WriteOnly) {
+        if (mode & QIODevice::ReadOnly)
+            return false;
+        flags |= O_WRONLY | O_CREAT | (mode & QIODevice::NewOnly ? O_EXCL : O_TRUNC);
+    } else {
+        flags |= O_RDONLY;
+    }
+    const int fd = ::open(encodeFileName(path).constData(), flags, 0666);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, mode & ~QIODevice::OpenMode(QIODevice::NewOnly), QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 qint64 fileLength(const QString &path)

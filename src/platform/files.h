@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+class QFile;
 
 // File services of the platform. Every failure raises RuntimeError with the
 // run-time error number of the condition (53 file not found, 61 disk full,
@@ -39,6 +42,14 @@ bool fileExists(const QString &path);
 bool folderExists(const QString &path);
 // True for a regular file or a link to one (not a device, pipe or folder).
 bool regularFileExists(const QString &path);
+// True when anything is at path, a dangling symbolic link included.
+bool pathExists(const QString &path);
+
+// Opens file on path by the path's exact bytes (QFile's own open would turn
+// a name that is not UTF-8 into another name). mode is ReadOnly, or
+// WriteOnly with NewOnly to create a file that must not exist yet. False on
+// failure; the file then stays closed.
+bool openFile(QFile &file, const QString &path, QIODevice::OpenMode mode);
 
 // Length in bytes; raises 53 when the file does not exist.
 qint64 fileLength(const QString &path);

@@ -16,6 +16,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -68,13 +69,13 @@ QByteArray resourceContent(const SfntNames &names, const QByteArray &fontPath)
 // synced to disk, which would cost milliseconds per font in a search.
 bool writeNewFile(const QString &path, const QByteArray &content)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    QFile file;
+    if (!openFile(file, path, QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const bool written = file.write(content) == content.size() && file.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError) {
-        file.remove();
+        ::unlink(encodeFileName(path).constData());
         return false;
     }
     return true;
@@ -123,7 +124,7 @@ QString anyInstalledFontFile()
 QString fileIdentity(const QString &fontPath)
 {
     struct stat info {};
-    if (::stat(QFile::encodeName(fontPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(encodeFileName(fontPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return QString();
     return QStringLiteral("%1\n%2:%3:%4:%5.%6")
         .arg(fontPath)
@@ -139,8 +140,9 @@ constexpr qint64 MaxFontBytes = qint64(512) * 1024 * 1024;
 
 QByteArray readFontData(const QString &fontPath)
 {
-    QFile file(fontPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0 || file.size() > MaxFontBytes)
+    QFile file;
+    if (!openFile(file, fontPath, QIODevice::ReadOnly) || file.size() <= 0
+        || file.size() > MaxFontBytes)
         return QByteArray();
     return file.readAll();
 }
@@ -234,15 +236,14 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
     Q_UNUSED(hidden);
     if (resourcePath.isEmpty() || fontPath.isEmpty())
         return false;
-    const QFileInfo resource(resourcePath);
-    if (resource.exists() || resource.isSymLink())
+    if (pathExists(resourcePath))
         return false;
 
     QString resolved = fontPath;
     if (QFileInfo(fontPath).isRelative() && !currentPath.isEmpty())
         resolved = QDir(currentPath).filePath(fontPath);
     resolved = QDir::cleanPath(QFileInfo(resolved).absoluteFilePath());
-    const QByteArray encodedPath = QFile::encodeName(resolved);
+    const QByteArray encodedPath = encodeFileName(resolved);
     if (encodedPath.size() >= PATH_MAX)
         return false;
 
@@ -566,7 +567,7 @@ QString fontPathOfResource(const QString &resourcePath)
     const qsizetype nul = tail.indexOf('\0');
     if (nul <= 0)
         return QString();
-    return QFile::decodeName(tail.first(nul).toByteArray());
+    return decodeFileName(tail.first(nul).toByteArray());
 }
 
 } // namespace glyphor

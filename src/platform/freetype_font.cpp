@@ -1,5 +1,7 @@
 #include "platform/freetype_font.h"
 
+#include "platform/files.h"
+
 #include <QFileInfo>
 
 #include FT_SFNT_NAMES_H
@@ -337,8 +339,7 @@ bool ScalableFontFile::open(const FreeTypeLibrary &library, const QString &path)
         m_file.close();
     if (!library.isReady())
         return false;
-    m_file.setFileName(path);
-    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+    if (!regularFileExists(path) || !openFile(m_file, path, QIODevice::ReadOnly))
         return false;
     const qint64 size = m_file.size();
     if (size <= 0)

@@ -1,6 +1,8 @@
 #include "platform/font_system.h"
 
 #include "catalog/fot_reader.h"
+#include "platform/files.h"
+#include "platform/font_style_reader.h"
 #include "platform/runtime_error.h"
 #include "font_fixtures.h"
 #include "test_environment.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -237,6 +240,38 @@ TEST_F(FontSystemTest, UpperCaseNameAndUnusualFolderWork)
     EXPECT_EQ(ReadFOTFaceName(resource, second), QStringLiteral("Liberation Mono Bold"));
     EXPECT_EQ(second, QStringLiteral("Liberation Mono"));
     EXPECT_EQ(fontPathOfResource(resource), fontPath);
+}
+
+// A font file whose name is not UTF-8 (and the resource named after it) is
+// read, added and drawn by the name's exact bytes.
+TEST_F(FontSystemTest, NameThatIsNotUtf8IsOpenedByItsBytes)
+{
+    const QByteArray fontBytes = QFile::encodeName(m_dir.path()) + "/caf\xe9.ttf";
+    {
+        QFile source(DejaVuDir + QStringLiteral("DejaVuSerif.ttf"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray data = source.readAll();
+        FILE *out = std::fopen(fontBytes.constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(data.constData(), 1, size_t(data.size()), out), size_t(data.size()));
+        std::fclose(out);
+    }
+    const QString fontPath = decodeFileName(fontBytes);
+    const QString resource = decodeFileName(QFile::encodeName(m_dir.path()) + "/caf\xe9.fot");
+
+    ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+    QString second;
+    EXPECT_EQ(ReadFOTFaceName(resource, second), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(fontPathOfResource(resource), fontPath);
+    EXPECT_EQ(encodeFileName(resource), QFile::encodeName(m_dir.path()) + "/caf\xe9.fot")
+        << "the resource has the exact name asked for";
+
+    EXPECT_GE(m_fonts->AddFontResource(resource), 1);
+    const QString face = m_fonts->FaceFamily(resource);
+    ASSERT_FALSE(face.isEmpty());
+    EXPECT_EQ(QFontInfo(QFont(face)).family(), face);
+    EXPECT_EQ(makeFreeTypeStyleReader()->GetBold(resource), 0);
+    EXPECT_TRUE(m_fonts->RemoveFontResource(resource));
 }
 
 struct BadFontCase
