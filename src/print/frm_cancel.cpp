@@ -1,0 +1,85 @@
+#include "print/frm_cancel.h"
+
+#include "app/draw_progress.h"
+#include "app/twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace glyphor {
+
+frmCancel::frmCancel(const QFont &formFont, QWidget *mainWindow) : QDialog(mainWindow)
+{
+    setObjectName(QStringLiteral("frmCancel"));
+    setWindowTitle(QStringLiteral("Creating and Printing fonts"));
+    // A fixed dialog border without a control box: no close button, no
+    // system menu.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(formFont);
+    setCursor(Qt::ArrowCursor);
+
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setDefault(true);
+    lblAction = new QLabel(this);
+    lblAction->setObjectName(QStringLiteral("lblAction"));
+    picProgressBar = new PictureBox(this);
+    picProgressBar->setObjectName(QStringLiteral("picProgressBar"));
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCancel::cmdCancel_Click);
+
+    const double dpi = logicalDpiX();
+    setFixedSize(TwipsRect(0, 0, 3675, 1695, dpi).size());
+    cmdCancel->setGeometry(TwipsRect(1200, 390, 1200, 375, dpi));
+    lblAction->move(TwipsRect(90, 1050, 0, 0, dpi).topLeft());
+    picProgressBar->setGeometry(TwipsRect(60, 1320, 3555, 315, dpi));
+    setTabOrder(cmdCancel, picProgressBar);
+}
+
+frmCancel::~frmCancel() = default;
+
+void frmCancel::SetAction(const QString &text)
+{
+    lblAction->setText(text);
+    lblAction->adjustSize();
+}
+
+QString frmCancel::Action() const
+{
+    return lblAction->text();
+}
+
+PictureBox &frmCancel::ProgressBar()
+{
+    return *picProgressBar;
+}
+
+void frmCancel::cmdCancel_Click()
+{
+    Q_EMIT cancelClicked();
+}
+
+void frmCancel::reject()
+{
+    // Esc is the Cancel button, it does not close the dialog.
+    cmdCancel_Click();
+}
+
+void frmCancel::closeEvent(QCloseEvent *event)
+{
+    // Only its user closes it (Alt+F4 included), when the operation ends.
+    if (event->spontaneous())
+        event->ignore();
+}
+
+void frmCancel::showEvent(QShowEvent *event)
+{
+    if (!m_placed && parentWidget()) {
+        m_placed = true;
+        move(PlaceAboveCentre(parentWidget()->frameGeometry(), frameGeometry().size()));
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace glyphor

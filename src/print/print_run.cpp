@@ -1,0 +1,599 @@
+#include "print/print_run.h"
+
+#include "app/conversions.h"
+#include "app/error_advice.h"
+#include "app/error_trap.h"
+#include "app/globals.h"
+#include "catalog/fot_reader.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/font_style_reader.h"
+#include "platform/font_system.h"
+#include "platform/runtime_error.h"
+#include "platform/windows_1252.h"
+#include "print/print_document.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace glyphor {
+
+namespace {
+
+const QString CourierNew = QStringLiteral("Courier New");
+constexpr int Margin = 385;
+constexpr int SampleSizes[] = {8, 12, 16, 20, 24, 36, 54};
+
+int percentOf(int i, int stopAt)
+{
+    return int(std::floor(double(i) / double(stopAt + 1) * 100.0));
+}
+
+} // namespace
+
+QString NotTrueTypeText(const QString &name)
+{
+    return QStringLiteral("Font ") + name + QStringLiteral(" isn't a TrueType font.");
+}
+
+PrintRun::PrintRun(PrintRunServices services, PrintRunView view)
+    : m_services(std::move(services)), m_view(std::move(view))
+{
+}
+
+void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecked)
+{
+    m_input = input;
+    m_onlyChecked = onlyChecked;
+    m_printed = false;
+    Globals &globals = m_services.globals;
+    PrintDocument &doc = m_services.document;
+    StopAt = -1;
+    TempFOTPath.clear();
+
+    const auto ownSteps = Trapped([&] {
+        if (onlyChecked)
+            FillCheckedItemNameArray();
+        else
+            FillAllItemNameArray();
+        SetPrePrintVariables();
+        if (ItemCount == 0) {
+            m_view.setStatus(QStringLiteral(" There are no fonts to print."));
+            return;
+        }
+        PrinterObjectInitialize();
+        PrinterObjectNameBoldItalicSize();
+        switch (style) {
+        case PrintStyle::CharacterSet:
+            PrintAscii();
+            break;
+        case PrintStyle::PointSizes:
+            PrintPointSizes();
+            break;
+        case PrintStyle::LinePerFont:
+            PrintLineItem();
+            break;
+        }
+        if (globals.CancelRequested == True)
+            doc.Action(PrintAction::AbandonDoc);
+        CleanupPrintLabels();
+    });
+    if (ownSteps) {
+        // The run's own steps failed: nothing of the document is printed.
+        globals.CancelRequested = True;
+        doc.Action(PrintAction::AbandonDoc);
+        m_view.resetPointer();
+        ReportError(m_services.dialogs, *ownSteps);
+    }
+
+    const bool ownFolder = PrintFileDir == globals.FontDir;
+    if (m_input.filesView && !ownFolder && globals.CancelRequested == False && m_printed) {
+        m_services.dialogs.MsgBox(QStringLiteral("To ensure the fonts print correctly,") + globals.CrLf
+                                      + QStringLiteral(" press 'OK' when the last page has been printed."),
+                                  Mb::Information, QStringLiteral("Printing fonts"));
+    }
+    if (globals.CancelRequested == True)
+        globals.CancelRequested = False;
+    if (m_input.filesView && !ownFolder)
+        IgnoringErrors([&] { RemoveTemporaryFonts(); });
+    IgnoringErrors([&] { CleanupPrintLabels(); });
+    reportOutcome();
+}
+
+void PrintRun::reportOutcome()
+{
+    if (!m_printed)
+        return;
+    const PrintDocument &doc = m_services.document;
+    const QString where = doc.Destination();
+    if (doc.LastPrintFailed()) {
+        m_view.setStatus(QStringLiteral(" The printer did not take the pages; they were saved in '")
+                         + where + QStringLiteral("'."));
+    } else if (doc.DestinationIsFile()) {
+        m_view.setStatus(QStringLiteral(" Printed to '") + where + QStringLiteral("'."));
+    } else {
+        m_view.setStatus(QStringLiteral(" Sent to the printer '") + where + QStringLiteral("'."));
+    }
+}
+
+void PrintRun::FillAllItemNameArray()
+{
+    ItemNames.clear();
+    for (const QString &name : std::as_const(m_input.rowNames)) {
+        // The empty grid's one blank row names no font file.
+        if (m_input.filesView && name.trimmed().isEmpty())
+            continue;
+        ItemNames.append(name);
+    }
+    ItemCount = int(ItemNames.size());
+}
+
+void PrintRun::FillCheckedItemNameArray()
+{
+    ItemNames.clear();
+    for (qsizetype row = 0; row < m_input.rowNames.size(); ++row) {
+        if (row < m_input.rowChecked.size() && m_input.rowChecked.at(row)
+            && !(m_input.filesView && m_input.rowNames.at(row).trimmed().isEmpty()))
+            ItemNames.append(m_input.rowNames.at(row));
+    }
+    ItemCount = int(ItemNames.size());
+}
+
+void PrintRun::SetPrePrintVariables()
+{
+    m_services.globals.CancelRequested = False;
+    TTFDir = m_input.folder;
+    PrintSize = std::int16_t(RoundHalfEven(Val(m_input.sizeText.left(2))));
+    PrintText = m_input.sampleText;
+}
+
+void PrintRun::PrinterObjectInitialize()
+{
+    PrintDocument &doc = m_services.document;
+    // The page size is read once per run; the document lays out on it.
+    (void)doc.PageWidth();
+    (void)doc.PageHeight();
+    doc.SetSetting(16, True);
+    doc.Action(PrintAction::StartDoc);
+    doc.SetMarginBottom(Margin);
+    doc.SetMarginTop(Margin);
+    doc.SetMarginLeft(Margin);
+    doc.SetMarginRight(Margin);
+    doc.SetFontName(QStringLiteral("Arial"));
+    doc.SetFontBold(false);
+    doc.SetFontItalic(false);
+    doc.SetSetting(14, 100);
+}
+
+void PrintRun::PrinterObjectNameBoldItalicSize()
+{
+    PrintDocument &doc = m_services.document;
+    doc.SetFontName(QStringLiteral("Arial"));
+    doc.SetFontBold(false);
+    doc.SetFontItalic(false);
+    doc.SetFontSize(10);
+}
+
+QString PrintRun::resourcePathFor(const QString &fileName, const QString &fontPath) const
+{
+    const QString appDir = m_services.globals.AppDir;
+    const QString usual = appDir + ResourceFileName(fileName);
+    // A resource left for a file of the same name in another folder (the
+    // preview's, or an earlier run's) would print that other file: this
+    // file gets a resource of its own beside it.
+    QString recorded;
+    IgnoringErrors([&] { recorded = fontPathOfResource(usual); });
+    if (!fileExists(usual) || recorded.isEmpty()
+        || QFileInfo(recorded).absoluteFilePath() == QFileInfo(fontPath).absoluteFilePath())
+        return usual;
+    for (int n = 2;; ++n) {
+        const QString other = appDir + QStringLiteral("~%1 ").arg(n) + ResourceFileName(fileName);
+        QString otherRecorded;
+        IgnoringErrors([&] { otherRecorded = fontPathOfResource(other); });
+        if (!fileExists(other)
+            || QFileInfo(otherRecorded).absoluteFilePath() == QFileInfo(fontPath).absoluteFilePath())
+            return other;
+    }
+}
+
+void PrintRun::CreateTemporaryFonts(const QString &TTFDir, std::int16_t PrintSize,
+                                    const QString &PrintText, int &StopAt)
+{
+    Q_UNUSED(TTFDir);
+    Q_UNUSED(PrintSize);
+    Q_UNUSED(PrintText);
+    const std::size_t count = std::size_t(std::max(0, StopAt + 1));
+    TempTTFPath.assign(count, QString());
+    TempFOTSource.assign(count, QString());
+    TempFaceName.assign(count, QString());
+    TempPrintName.assign(count, QString());
+    TempFOTPath.assign(count, QString());
+    TempAdded.assign(count, false);
+    TempFaceFamily.assign(count, QString());
+    PrintFileDir = withTrailingSlash(m_input.folder);
+
+    FontSystem &fonts = m_services.fonts;
+    const int bound = StopAt;
+    for (int i = 0; i <= bound; ++i) {
+        if (m_services.globals.CancelRequested == True) {
+            StopAt = i - 1;
+            return;
+        }
+        const std::size_t k = std::size_t(i);
+        const QString name = i < ItemNames.size() ? ItemNames.at(i) : QString();
+        TempTTFPath[k] = PrintFileDir + name;
+        TempFOTSource[k] = m_services.globals.AppDir + name;
+        if (!name.trimmed().isEmpty()) {
+            const QString fot = resourcePathFor(name, TempTTFPath[k]);
+            TempFOTPath[k] = fot;
+            fonts.CreateScalableFontResource(0, fot, TempTTFPath[k], QString());
+            TempAdded[k] = fonts.AddFontResource(fot) > 0;
+            if (fileExists(fot)) {
+                QString second;
+                TempFaceName[k] = ReadFOTFaceName(fot, second);
+                TempPrintName[k] = second;
+            }
+            if (TempAdded[k] && m_services.faceFamily)
+                TempFaceFamily[k] = m_services.faceFamily(fot);
+        }
+        // A file that is no font (or is gone) is listed by its file name.
+        if (TempFaceName[k].isEmpty())
+            TempFaceName[k] = name;
+        m_view.setAction(QStringLiteral("Creating font '") + TempFaceName[k] + QStringLiteral("'"));
+        m_view.drawProgress(percentOf(i, StopAt));
+    }
+    fonts.BroadcastFontChange();
+    m_view.drawProgress(100);
+}
+
+void PrintRun::EndAndPrintDocument()
+{
+    PrintDocument &doc = m_services.document;
+    doc.Action(PrintAction::EndDoc);
+    m_view.doEvents();
+    m_printed = true;
+    doc.Action(PrintAction::PrintDoc);
+    CleanupPrintLabels();
+}
+
+void PrintRun::CleanupPrintLabels()
+{
+    m_view.clearProgress();
+    m_view.setAction(QString());
+    m_view.setStatus(QString());
+    m_view.doEvents();
+}
+
+void PrintRun::RemoveTemporaryFonts()
+{
+    FontSystem &fonts = m_services.fonts;
+    for (int i = 0; i <= StopAt && i < int(TempFOTPath.size()); ++i) {
+        m_view.setAction(QStringLiteral("Cleaning up..."));
+        m_view.drawProgress(percentOf(i, StopAt));
+        // Only what this run added is taken away: the preview may hold the
+        // same resource.
+        if (TempAdded[std::size_t(i)]) {
+            fonts.RemoveFontResource(TempFOTPath[std::size_t(i)]);
+            TempAdded[std::size_t(i)] = false;
+        }
+    }
+    fonts.BroadcastFontChange();
+    if (StopAt == -1)
+        return;
+    m_view.drawProgress(100);
+}
+
+PrintRun::SheetFont PrintRun::sheetFontOf(int i)
+{
+    SheetFont font;
+    const std::size_t k = std::size_t(i);
+    font.path = TempTTFPath[k];
+    font.fotPath = TempFOTPath[k];
+    font.faceFamily = TempFaceFamily[k];
+    font.usable = TempAdded[k];
+    if (font.usable) {
+        QString second;
+        ReadFOTFaceName(font.fotPath, second);
+        font.printName = second;
+        font.bold = m_services.styleReader.GetBold(font.fotPath) != 0;
+        font.italic = m_services.styleReader.GetItalic(font.fotPath) != 0;
+    }
+    ItemNames[i] = TempFaceName[k];
+    return font;
+}
+
+void PrintRun::setPrintedFont(int i, const SheetFont &font)
+{
+    PrintDocument &doc = m_services.document;
+    if (m_input.filesView)
+        doc.SetFontFace(font.printName, font.faceFamily);
+    else
+        doc.SetFontName(ItemNames.at(i));
+}
+
+void PrintRun::setCourierNew()
+{
+    IgnoringErrors([&] { m_services.document.SetFontName(CourierNew); });
+}
+
+void PrintRun::sheetFailed(const RuntimeError &error)
+{
+    m_services.globals.CancelRequested = True;
+    m_view.resetPointer();
+    ReportError(m_services.dialogs, error);
+}
+
+void PrintRun::PrintAscii()
+{
+    PrintDocument &doc = m_services.document;
+    Globals &globals = m_services.globals;
+    const auto failure = Trapped([&] {
+        StopAt = ItemCount - 1;
+        if (m_input.filesView)
+            CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
+        doc.SetSetting(5, 4);
+        for (int i = 0;; ++i) {
+            if (globals.CancelRequested == True)
+                return;
+            if (i > StopAt) {
+                m_view.drawProgress(100);
+                m_view.setAction(QStringLiteral("Sending output to printer..."));
+                EndAndPrintDocument();
+                return;
+            }
+            SheetFont font;
+            if (m_input.filesView)
+                font = sheetFontOf(i);
+            m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(StopAt + 1));
+            m_view.drawProgress(0);
+
+            doc.SetFontBold(false);
+            setCourierNew();
+            doc.SetFontSize(14);
+            doc.SetFontItalic(false);
+            doc.SetFontBold(false);
+            doc.SetSetting(15, 0);
+            doc.Text(ItemNames.at(i));
+            doc.Text(QStringLiteral(" - Character Set"));
+            doc.Text(globals.CrLf);
+            doc.SetFontSize(8);
+            doc.SetFontItalic(true);
+            doc.Text(QStringLiteral("To use these in a document, hold the 'Alt' key down and type in the "
+                                    "corresponding number on the keypad."));
+            if (m_input.filesView) {
+                doc.Text(globals.CrLf);
+                doc.Text(QStringLiteral("Font file:  ") + font.path.toLower());
+            }
+            doc.SetFontItalic(false);
+            doc.Text(globals.CrLf);
+            doc.Text(globals.CrLf);
+
+            if (m_input.filesView && !font.usable) {
+                doc.Text(NotTrueTypeText(ItemNames.at(i)) + globals.CrLf);
+            } else {
+                for (int r = 24; r <= 69; ++r) {
+                    doc.Text(globals.TabChar);
+                    m_view.drawProgress(int(std::lround((r - 24) * 100.0 / 45.0)));
+                    for (int c = r; c <= 255; c += 46) {
+                        doc.Text(globals.TabChar);
+                        setCourierNew();
+                        doc.SetFontSize(9);
+                        doc.Text(QString::number(c) + QStringLiteral(":"));
+                        doc.Text(globals.TabChar);
+                        IgnoringErrors([&] { setPrintedFont(i, font); });
+                        doc.SetFontSize(11);
+                        if (m_input.filesView) {
+                            doc.SetFontBold(font.bold);
+                            doc.SetFontItalic(font.italic);
+                        }
+                        doc.Text(QString(QChar(windows1252ToUnicode(std::uint8_t(c)))));
+                        if (m_input.filesView) {
+                            doc.SetFontBold(false);
+                            doc.SetFontItalic(false);
+                        }
+                    }
+                    doc.Text(globals.CrLf);
+                    if (globals.CancelRequested == True)
+                        return;
+                }
+            }
+            if (i != StopAt)
+                doc.Action(PrintAction::NewPage);
+        }
+    });
+    if (failure)
+        sheetFailed(*failure);
+}
+
+void PrintRun::PrintPointSizes()
+{
+    PrintDocument &doc = m_services.document;
+    Globals &globals = m_services.globals;
+    const auto failure = Trapped([&] {
+        StopAt = ItemCount - 1;
+        const QString sample = m_input.sampleText;
+        if (m_input.filesView)
+            CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
+        m_view.doEvents();
+        doc.SetSetting(5, 0);
+        for (int i = 0;; ++i) {
+            if (globals.CancelRequested == True)
+                return;
+            if (i > StopAt) {
+                m_view.drawProgress(100);
+                m_view.setAction(QStringLiteral("Sending output to printer..."));
+                EndAndPrintDocument();
+                return;
+            }
+            SheetFont font;
+            if (m_input.filesView)
+                font = sheetFontOf(i);
+            m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(StopAt + 1));
+            m_view.drawProgress(0);
+
+            setCourierNew();
+            doc.SetFontSize(14);
+            doc.SetFontItalic(false);
+            doc.SetFontBold(false);
+            doc.SetSetting(15, 0);
+            doc.Text(ItemNames.at(i));
+            doc.Text(QStringLiteral(" - Point Sizes"));
+            doc.Text(globals.CrLf);
+            doc.SetFontSize(8);
+            doc.SetFontItalic(true);
+            if (m_input.filesView)
+                doc.Text(QStringLiteral("Font file:  ") + font.path.toLower());
+            doc.SetFontItalic(false);
+            doc.Text(globals.CrLf);
+            doc.Text(globals.CrLf);
+
+            if (m_input.filesView && !font.usable) {
+                doc.Text(NotTrueTypeText(ItemNames.at(i)) + globals.CrLf);
+            } else {
+                for (const int s : SampleSizes) {
+                    if (s <= 24)
+                        m_view.drawProgress((s - 8) * 100 / 16);
+                    doc.SetFontSize(8);
+                    setCourierNew();
+                    doc.SetFontBold(false);
+                    doc.SetFontItalic(false);
+                    doc.SetFontUnderline(true);
+                    doc.Text(QString::number(s) + QStringLiteral(" pt."));
+                    doc.SetFontUnderline(false);
+                    doc.Text(globals.CrLf);
+                    setPrintedFont(i, font);
+                    doc.SetFontSize(s);
+                    if (m_input.filesView) {
+                        doc.SetFontBold(font.bold);
+                        doc.SetFontItalic(font.italic);
+                    }
+                    for (const QChar c : sample)
+                        doc.Text(QString(c));
+                    doc.Text(globals.CrLf);
+                    doc.SetFontSize(8);
+                    doc.Text(globals.CrLf);
+                    if (m_input.filesView) {
+                        doc.SetFontBold(false);
+                        doc.SetFontItalic(false);
+                    }
+                }
+            }
+            if (i != StopAt)
+                doc.Action(PrintAction::NewPage);
+        }
+    });
+    if (failure)
+        sheetFailed(*failure);
+}
+
+void PrintRun::PrintLineItem()
+{
+    PrintDocument &doc = m_services.document;
+    Globals &globals = m_services.globals;
+    const auto failure = Trapped([&] {
+        doc.SetSetting(5, 0);
+        StopAt = m_input.listCount - 1;
+        if (m_onlyChecked)
+            StopAt = ItemCount - 1;
+        // The list can be longer than the names collected (the file list
+        // changed since the grid was filled): only collected names print.
+        StopAt = std::min(StopAt, ItemCount - 1);
+        if (m_input.filesView) {
+            CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
+            if (globals.CancelRequested == False)
+                PrintTTFLineItems(TTFDir, PrintSize, PrintText);
+        } else {
+            doc.Text(QStringLiteral("Fonts installed in Windows printed at ") + m_input.sizeText
+                     + QStringLiteral("pt.") + globals.CrLf + globals.CrLf);
+            LineItemFontPrint(StopAt);
+        }
+        if (globals.CancelRequested == True)
+            return;
+        m_view.drawProgress(100);
+        m_view.setAction(QStringLiteral("Sending output to printer..."));
+        EndAndPrintDocument();
+    });
+    if (failure)
+        sheetFailed(*failure);
+}
+
+void PrintRun::LineItemFontPrint(const int &StopAt)
+{
+    PrintDocument &doc = m_services.document;
+    Globals &globals = m_services.globals;
+    const int bound = StopAt;
+    const auto failure = Trapped([&] {
+        for (int i = 0; i <= bound && globals.CancelRequested != True; ++i) {
+            const QString name = ItemNames.at(i);
+            m_view.setAction(QStringLiteral("Printing font '") + name + QStringLiteral("'"));
+            m_view.drawProgress(percentOf(i, StopAt));
+            PrinterObjectNameBoldItalicSize();
+            doc.SetFontUnderline(true);
+            doc.Text(name);
+            doc.SetFontUnderline(false);
+            doc.Text(globals.CrLf);
+            doc.SetFontName(name);
+            doc.SetFontSize(PrintSize);
+            if (doc.FontName() != name) {
+                doc.Text(NotTrueTypeText(name));
+            } else {
+                for (const QChar c : std::as_const(PrintText))
+                    doc.Text(QString(c));
+            }
+            doc.Text(globals.CrLf);
+            doc.Text(globals.CrLf);
+        }
+    });
+    if (failure) {
+        m_view.resetPointer();
+        ReportError(m_services.dialogs, *failure);
+    }
+}
+
+void PrintRun::PrintTTFLineItems(const QString &TTFDir, const std::int16_t &PrintSize,
+                                 const QString &PrintText)
+{
+    PrintDocument &doc = m_services.document;
+    Globals &globals = m_services.globals;
+    const auto failure = Trapped([&] {
+        doc.SetFontSize(12);
+        doc.Text(QStringLiteral("Fonts in the '") + TTFDir + QStringLiteral("' directory printed at ")
+                 + m_input.sizeText + QStringLiteral("pt.") + globals.CrLf + globals.CrLf);
+        const int bound = StopAt;
+        for (int i = 0;; ++i) {
+            if (i > bound || globals.CancelRequested == True)
+                return;
+            const std::size_t k = std::size_t(i);
+            m_view.setAction(QStringLiteral("Printing font '") + TempFaceName[k] + QStringLiteral("'"));
+            m_view.drawProgress(percentOf(i, StopAt));
+            doc.SetFontSize(8);
+            setCourierNew();
+            doc.SetFontUnderline(true);
+            doc.Text(TempFaceName[k] + QStringLiteral("; ") + TempTTFPath[k].toLower());
+            doc.SetFontUnderline(false);
+            doc.Text(globals.CrLf);
+            if (!TempAdded[k]) {
+                doc.Text(NotTrueTypeText(TempFaceName[k]));
+            } else {
+                doc.SetFontFace(TempPrintName[k], TempFaceFamily[k]);
+                doc.SetFontBold(m_services.styleReader.GetBold(TempFOTPath[k]) != 0);
+                doc.SetFontItalic(m_services.styleReader.GetItalic(TempFOTPath[k]) != 0);
+                doc.SetFontSize(PrintSize);
+                for (const QChar c : PrintText)
+                    doc.Text(QString(c));
+            }
+            doc.Text(globals.CrLf);
+            doc.SetFontSize(8);
+            doc.Text(globals.CrLf);
+            doc.SetFontBold(false);
+            doc.SetFontItalic(false);
+        }
+    });
+    if (failure) {
+        m_view.resetPointer();
+        ReportError(m_services.dialogs, *failure);
+    }
+}
+
+} // namespace glyphor

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace glyphor {
+
+class Dialogs;
+class FontStyleReader;
+class FontSystem;
+class PrintDocument;
+class RuntimeError;
+struct Globals;
+
+// The three sheets, in the order of the dialog's options.
+enum class PrintStyle { CharacterSet = 0, PointSizes = 1, LinePerFont = 2 };
+
+// What a run reads from the main window when it starts.
+struct PrintRunInput
+{
+    bool filesView = false;  // the font files view (tab 1), else installed typefaces
+    QStringList rowNames;    // the name column of every row of the view's grid
+    QList<bool> rowChecked;  // whether each row is checked
+    int listCount = 0;       // entries of the view's underlying list
+    QString folder;          // the font files view's folder
+    QString sizeText;        // the preview's size box
+    QString sampleText;      // the preview's sample text
+};
+
+// Where a run shows what it does. drawProgress paints the bar and lets
+// pending events run, which is where a Cancel click is seen.
+struct PrintRunView
+{
+    std::function<void(const QString &)> setAction;
+    std::function<void(int)> drawProgress;
+    std::function<void()> clearProgress;
+    std::function<void(const QString &)> setStatus;
+    std::function<void()> doEvents;
+    std::function<void()> resetPointer;
+};
+
+// What a run works with.
+struct PrintRunServices
+{
+    Globals &globals;
+    FontSystem &fonts;
+    FontStyleReader &styleReader;
+    Dialogs &dialogs;
+    PrintDocument &document;
+    // The family under which the face of an added resource is drawn; empty
+    // when the platform has none of its own for it.
+    std::function<QString(const QString &resourcePath)> faceFamily;
+};
+
+// A print run: the names of the checked or all rows of a view, the print
+// document started, the chosen sheet composed (font files made temporary
+// fonts first), the document printed or abandoned, temporary fonts removed.
+// The frmPrint dialog and the main window's plain-lines printing use it;
+// everything it shows goes through PrintRunView.
+class PrintRun
+{
+public:
+    PrintRun(PrintRunServices services, PrintRunView view);
+
+    // The whole run for the dialog's Print button. onlyChecked: "Print only
+    // checked". Failures of the run's own steps are reported in "Please
+    // Note"; temporary fonts are removed on every way out.
+    void Run(const PrintRunInput &input, PrintStyle style, bool onlyChecked);
+
+    void FillCheckedItemNameArray();
+    void FillAllItemNameArray();
+    void SetPrePrintVariables();
+    void PrinterObjectInitialize();
+    void PrinterObjectNameBoldItalicSize();
+    void CreateTemporaryFonts(const QString &TTFDir, std::int16_t PrintSize,
+                              const QString &PrintText, int &StopAt);
+    void EndAndPrintDocument();
+    void CleanupPrintLabels();
+    void RemoveTemporaryFonts();
+
+    void PrintAscii();
+    void PrintPointSizes();
+    void PrintLineItem();
+    void LineItemFontPrint(const int &StopAt);
+    void PrintTTFLineItems(const QString &TTFDir, const std::int16_t &PrintSize,
+                           const QString &PrintText);
+
+    // The run's state, readable for its users and tests.
+    QStringList ItemNames; // entry i is the spec's ItemNames(i + 1)
+    int ItemCount = 0;
+    int StopAt = -1;
+    QString TTFDir;
+    std::int16_t PrintSize = 0;
+    QString PrintText;
+    QString PrintFileDir;
+    std::vector<QString> TempTTFPath;
+    std::vector<QString> TempFOTSource;
+    std::vector<QString> TempFaceName;
+    std::vector<QString> TempPrintName;
+
+    // The resource file of each temporary font, whether it was added, and
+    // the family its own face is drawn by.
+    std::vector<QString> TempFOTPath;
+    std::vector<bool> TempAdded;
+    std::vector<QString> TempFaceFamily;
+
+private:
+    struct SheetFont
+    {
+        QString path;
+        QString fotPath;
+        QString printName;
+        QString faceFamily;
+        bool usable = true;
+        bool bold = false;
+        bool italic = false;
+    };
+
+    SheetFont sheetFontOf(int i);
+    void setPrintedFont(int i, const SheetFont &font);
+    void setCourierNew();
+    QString resourcePathFor(const QString &fileName, const QString &fontPath) const;
+    void sheetFailed(const RuntimeError &error);
+    void reportOutcome();
+
+    PrintRunServices m_services;
+    PrintRunView m_view;
+    PrintRunInput m_input;
+    bool m_onlyChecked = false;
+    bool m_printed = false;
+};
+
+// The line that a font file which cannot be made a font, or a typeface the
+// printer does not have, gets in place of its characters.
+QString NotTrueTypeText(const QString &name);
+
+} // namespace glyphor

@@ -1,0 +1,389 @@
+#include "print/print_run.h"
+
+#include "app/globals.h"
+#include "fake_dialogs.h"
+#include "fake_font_system.h"
+#include "fake_print_service.h"
+#include "pdf_tools.h"
+#include "platform/font_style_reader.h"
+#include "platform/font_system.h"
+#include "print/print_document.h"
+#include "test_environment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using namespace glyphor;
+using glyphor::test::DejaVuDir;
+using glyphor::test::FakeDialogs;
+using glyphor::test::FakeFontSystem;
+using glyphor::test::FakePrintService;
+
+namespace {
+
+// A line of a page: its runs, left to right.
+using Line = std::vector<TextRun>;
+
+std::vector<std::vector<Line>> linesOf(const std::vector<PrintedPage> &pages)
+{
+    std::vector<std::vector<Line>> result;
+    for (const PrintedPage &page : pages) {
+        std::map<double, Line> byBaseline;
+        for (const TextRun &run : page.runs)
+            byBaseline[run.y].push_back(run);
+        std::vector<Line> lines;
+        for (auto &[y, line] : byBaseline)
+            lines.push_back(line);
+        result.push_back(lines);
+    }
+    return result;
+}
+
+QString textOf(const Line &line)
+{
+    QString text;
+    for (const TextRun &run : line)
+        text += run.text;
+    return text;
+}
+
+class PrintRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_appDir.isValid() && m_fontsFolder.isValid() && m_output.isValid());
+        globals.AppDir = m_appDir.path() + QStringLiteral("/");
+        globals.FontDir = glyphor::test::TestEnvironment::instance().userFontDir();
+        realFonts = makeLinuxFontSystem();
+        fonts = std::make_unique<FakeFontSystem>(realFonts.get());
+        styleReader = makeFreeTypeStyleReader();
+        printer = std::make_unique<FakePrintService>(m_output.path());
+        document = std::make_unique<PrintDocument>(*printer);
+        PrintRunView view;
+        view.setAction = [this](const QString &text) {
+            action = text;
+            actions << text;
+        };
+        view.drawProgress = [this](int percent) {
+            progress.push_back(percent);
+            if (onProgress)
+                onProgress(percent);
+        };
+        view.clearProgress = [this] { progress.push_back(-1); };
+        view.setStatus = [this](const QString &text) { status = text; };
+        view.doEvents = [] {};
+        view.resetPointer = [this] { ++pointerResets; };
+        run = std::make_unique<PrintRun>(
+            PrintRunServices{globals, *fonts, *styleReader, dialogs, *document, faceFamily}, view);
+    }
+
+    PrintRunInput installed(const QStringList &names) const
+    {
+        PrintRunInput input;
+        input.rowNames = names;
+        input.rowChecked = QList<bool>(names.size(), false);
+        input.listCount = int(names.size());
+        input.sizeText = QStringLiteral("12");
+        input.sampleText = QStringLiteral("abc");
+        return input;
+    }
+
+    // A font files view of a folder holding copies of the named DejaVu files.
+    PrintRunInput files(const QStringList &names, QString folder = QString())
+    {
+        if (folder.isEmpty())
+            folder = m_fontsFolder.path();
+        for (const QString &name : names) {
+            if (QFile::exists(DejaVuDir + name))
+                glyphor::test::copyFixture(DejaVuDir + name, folder, name);
+        }
+        PrintRunInput input = installed(names);
+        input.filesView = true;
+        input.folder = folder;
+        return input;
+    }
+
+    std::vector<std::vector<Line>> printedLines() const { return linesOf(document->Pages()); }
+
+    Globals globals;
+    QTemporaryDir m_appDir;
+    QTemporaryDir m_fontsFolder;
+    QTemporaryDir m_output;
+    std::unique_ptr<FontSystem> realFonts;
+    std::unique_ptr<FakeFontSystem> fonts;
+    std::unique_ptr<FontStyleReader> styleReader;
+    FakeDialogs dialogs;
+    std::unique_ptr<FakePrintService> printer;
+    std::unique_ptr<PrintDocument> document;
+    std::function<QString(const QString &)> faceFamily;
+    std::unique_ptr<PrintRun> run;
+
+    QString action;
+    QStringList actions;
+    std::vector<int> progress;
+    std::function<void(int)> onProgress;
+    QString status;
+    int pointerResets = 0;
+};
+
+TEST_F(PrintRunTest, CharacterSetOfAnInstalledTypefaceIsOnePageOfSixColumns)
+{
+    run->Run(installed({QStringLiteral("DejaVu Serif")}), PrintStyle::CharacterSet, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    const auto pages = printedLines();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Line> &lines = pages[0];
+    ASSERT_EQ(lines.size(), 2u + 46u);
+    EXPECT_EQ(textOf(lines[0]), QStringLiteral("DejaVu Serif - Character Set"));
+    EXPECT_EQ(lines[0][0].family, QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(lines[0][0].size, 14);
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("To use these in a document, hold the 'Alt' key down and "
+                                               "type in the corresponding number on the keypad."));
+    EXPECT_TRUE(lines[1][0].italic);
+    EXPECT_EQ(lines[1][0].size, 8);
+
+    for (int r = 24; r <= 69; ++r) {
+        const Line &row = lines[std::size_t(2 + r - 24)];
+        QStringList labels;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (row[k].text.endsWith(u':')) {
+                labels << row[k].text;
+                EXPECT_EQ(row[k].family, QStringLiteral("Liberation Mono"));
+                EXPECT_EQ(row[k].size, 9);
+                ASSERT_LT(k + 1, row.size());
+                const int code = row[k].text.chopped(1).toInt();
+                EXPECT_EQ(row[k + 1].family, QStringLiteral("DejaVu Serif"));
+                EXPECT_EQ(row[k + 1].size, 11);
+                if (code == 65)
+                    EXPECT_EQ(row[k + 1].text, QStringLiteral("A"));
+                if (code == 128)
+                    EXPECT_EQ(row[k + 1].text, QString(QChar(0x20AC)));
+            }
+        }
+        QStringList expected;
+        for (int c = r; c <= 255; c += 46)
+            expected << QString::number(c) + QStringLiteral(":");
+        EXPECT_EQ(labels, expected) << "row " << r;
+    }
+    // The first label of a row stands at the second tab stop.
+    EXPECT_DOUBLE_EQ(lines[2][0].x, 385 + 1440);
+    EXPECT_TRUE(glyphor::test::pdfText(printer->jobs[0].pdf).contains(QStringLiteral("Character Set")));
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Printing fonts")).empty());
+    EXPECT_TRUE(status.contains(printer->jobs[0].pdf));
+}
+
+TEST_F(PrintRunTest, ThreeFontsPrintThreePagesAndOnlyCheckedRowsWhenAsked)
+{
+    PrintRunInput input = installed({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+                                     QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans")});
+    run->Run(input, PrintStyle::CharacterSet, false);
+    EXPECT_EQ(printedLines().size(), 4u);
+    EXPECT_EQ(glyphor::test::pdfPageCount(printer->jobs.back().pdf), 4);
+
+    input.rowChecked = {false, true, false, true};
+    run->Run(input, PrintStyle::PointSizes, true);
+    const auto pages = printedLines();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(textOf(pages[0][0]), QStringLiteral("DejaVu Serif - Point Sizes"));
+    EXPECT_EQ(textOf(pages[1][0]), QStringLiteral("Liberation Sans - Point Sizes"));
+    EXPECT_EQ(run->ItemNames, (QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Sans")}));
+}
+
+TEST_F(PrintRunTest, PointSizesShowSevenUnderlinedLabelsEachWithTheSample)
+{
+    run->Run(installed({QStringLiteral("DejaVu Sans")}), PrintStyle::PointSizes, false);
+    const auto pages = printedLines();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Line> &lines = pages[0];
+    std::vector<int> sizes;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!textOf(lines[k]).endsWith(QStringLiteral(" pt.")))
+            continue;
+        EXPECT_TRUE(lines[k][0].underline);
+        EXPECT_EQ(lines[k][0].family, QStringLiteral("Liberation Mono"));
+        ASSERT_LT(k + 1, lines.size());
+        EXPECT_EQ(textOf(lines[k + 1]), QStringLiteral("abc"));
+        EXPECT_EQ(lines[k + 1][0].family, QStringLiteral("DejaVu Sans"));
+        EXPECT_FALSE(lines[k + 1][0].underline);
+        sizes.push_back(int(lines[k + 1][0].size));
+        EXPECT_EQ(textOf(lines[k]), QString::number(sizes.back()) + QStringLiteral(" pt."));
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{8, 12, 16, 20, 24, 36, 54}));
+    // The bar moves five times per page.
+    EXPECT_EQ(std::count_if(progress.begin(), progress.end(), [](int p) { return p == 25 || p == 75; }), 2);
+}
+
+TEST_F(PrintRunTest, LinePerFontMarksATypefaceThePrinterReplaces)
+{
+    run->Run(installed({QStringLiteral("DejaVu Sans"), QStringLiteral("Screen Only Font")}),
+             PrintStyle::LinePerFont, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    const std::vector<Line> lines = printedLines()[0];
+    QStringList texts;
+    for (const Line &line : lines)
+        texts << textOf(line);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Fonts installed in Windows printed at 12pt."),
+                                  QStringLiteral("DejaVu Sans"), QStringLiteral("abc"),
+                                  QStringLiteral("Screen Only Font"),
+                                  QStringLiteral("Font Screen Only Font isn't a TrueType font.")}));
+    EXPECT_TRUE(lines[1][0].underline);
+    EXPECT_EQ(lines[2][0].size, 12);
+    EXPECT_EQ(lines[2][0].family, QStringLiteral("DejaVu Sans"));
+}
+
+TEST_F(PrintRunTest, LinePerFontPrintsWhatItHasAfterAFailureInItsLoop)
+{
+    // A blank typeface name is refused by the document at the fifth entry.
+    const QStringList names = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"),
+                               QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Mono"),
+                               QStringLiteral(" "), QStringLiteral("DejaVu Sans Mono")};
+    run->Run(installed(names), PrintStyle::LinePerFont, false);
+    ASSERT_EQ(dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    const QString text = glyphor::test::pdfText(printer->jobs[0].pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Liberation Mono")));
+    EXPECT_FALSE(text.contains(QStringLiteral("DejaVu Sans Mono")));
+    EXPECT_EQ(globals.CancelRequested, False);
+}
+
+TEST_F(PrintRunTest, FontFilesPrintUnderTheirTypefaceNamesWithTheirStylesAndAreRemovedAfter)
+{
+    const PrintRunInput input =
+        files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif-BoldItalic.ttf")});
+    run->Run(input, PrintStyle::CharacterSet, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    const auto pages = printedLines();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(textOf(pages[0][0]), QStringLiteral("DejaVu Sans - Character Set"));
+    EXPECT_EQ(textOf(pages[1][0]), QStringLiteral("DejaVu Serif Bold Italic - Character Set"));
+    EXPECT_EQ(textOf(pages[1][2]),
+              QStringLiteral("Font file:  ") + (input.folder + QStringLiteral("/DejaVuSerif-BoldItalic.ttf")).toLower());
+    // Characters bold italic as the file is, code labels regular.
+    const Line &row = pages[1][4];
+    EXPECT_FALSE(row[0].bold || row[0].italic);
+    EXPECT_TRUE(row[1].bold && row[1].italic);
+    EXPECT_TRUE(fonts->added.isEmpty());
+    EXPECT_EQ(fonts->created.size(), 2u);
+    EXPECT_TRUE(fonts->created[0].startsWith(globals.AppDir));
+    ASSERT_EQ(dialogs.messages(QStringLiteral("Printing fonts")).size(), 1u);
+    EXPECT_EQ(dialogs.messages(QStringLiteral("Printing fonts"))[0].prompt,
+              QStringLiteral("To ensure the fonts print correctly,\r\n press 'OK' when the last page has been printed."));
+    EXPECT_EQ(dialogs.messages(QStringLiteral("Printing fonts"))[0].buttons, Mb::Information);
+}
+
+TEST_F(PrintRunTest, LinePerFontOfFontFilesNamesEachFileAndItsPath)
+{
+    const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf")});
+    run->Run(input, PrintStyle::LinePerFont, false);
+    const std::vector<Line> lines = printedLines()[0];
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(textOf(lines[0]), QStringLiteral("Fonts in the '") + input.folder
+                                    + QStringLiteral("' directory printed at 12pt."));
+    EXPECT_EQ(lines[0][0].size, 12);
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("DejaVu Sans; ") + (input.folder + QStringLiteral("/dejavusans.ttf")).toLower());
+    EXPECT_TRUE(lines[1][0].underline);
+    EXPECT_EQ(textOf(lines[2]), QStringLiteral("abc"));
+    EXPECT_EQ(lines[2][0].size, 12);
+    EXPECT_EQ(textOf(lines[3]), QStringLiteral("DejaVu Serif; ") + (input.folder + QStringLiteral("/dejavuserif.ttf")).toLower());
+}
+
+TEST_F(PrintRunTest, CancelWhileComposingPrintsNothingAndRemovesEveryTemporaryFont)
+{
+    const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf"),
+                                       QStringLiteral("DejaVuSansMono.ttf")});
+    onProgress = [&](int) {
+        if (action == QStringLiteral("Printing page 2 of 3"))
+            globals.CancelRequested = True;
+    };
+    run->Run(input, PrintStyle::CharacterSet, false);
+    EXPECT_TRUE(printer->jobs.empty());
+    EXPECT_TRUE(document->Pages().empty());
+    EXPECT_TRUE(fonts->added.isEmpty());
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Printing fonts")).empty());
+    EXPECT_EQ(globals.CancelRequested, False);
+    // The sheet stopped within the row the click came in.
+    const qsizetype rowsOfPage2 = std::count(progress.begin(), progress.end(), 2);
+    EXPECT_LE(rowsOfPage2, 1);
+}
+
+TEST_F(PrintRunTest, CancelWhileCreatingFontsRemovesExactlyThoseCreated)
+{
+    const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf"),
+                                       QStringLiteral("DejaVuSansMono.ttf")});
+    QMap<QString, int> addedAtCancel;
+    onProgress = [&](int) {
+        if (action.startsWith(QStringLiteral("Creating font 'DejaVu Serif'"))) {
+            globals.CancelRequested = True;
+            addedAtCancel = fonts->added;
+        }
+    };
+    run->Run(input, PrintStyle::PointSizes, false);
+    EXPECT_EQ(addedAtCancel.size(), 2);
+    EXPECT_EQ(fonts->created.size(), 2u);
+    EXPECT_TRUE(fonts->added.isEmpty());
+    EXPECT_TRUE(printer->jobs.empty());
+    EXPECT_EQ(run->StopAt, 1);
+}
+
+TEST_F(PrintRunTest, FilesOfTheUsersFontFolderStayAddedWithoutTheConfirmation)
+{
+    const QString fontDir = globals.FontDir;
+    PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf")}, fontDir.chopped(1));
+    run->Run(input, PrintStyle::LinePerFont, false);
+    EXPECT_EQ(printer->jobs.size(), 1u);
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Printing fonts")).empty());
+    EXPECT_EQ(fonts->added.size(), 1);
+    for (const QString &resource : fonts->added.keys())
+        fonts->RemoveFontResource(resource);
+    QFile::remove(fontDir + QStringLiteral("DejaVuSans.ttf"));
+}
+
+TEST_F(PrintRunTest, BadFontFilesAreListedByNameAndNothingIsMadeForABlankRow)
+{
+    glyphor::test::writeFixture(m_fontsFolder.path(), QStringLiteral("broken.ttf"),
+                                QByteArray("\0\1\0\0 this is not a font", 24));
+    PrintRunInput input = files({QStringLiteral("broken.ttf"), QStringLiteral("DejaVuSans.ttf"),
+                                 QStringLiteral("gone.ttf")});
+    for (const PrintStyle style : {PrintStyle::CharacterSet, PrintStyle::PointSizes, PrintStyle::LinePerFont}) {
+        dialogs.clear();
+        run->Run(input, style, false);
+        ASSERT_EQ(printer->jobs.size(), std::size_t(int(style) + 1));
+        const QString text = glyphor::test::pdfText(printer->jobs.back().pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("Font broken.ttf isn't a TrueType font.")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Font gone.ttf isn't a TrueType font.")));
+        EXPECT_TRUE(text.contains(QStringLiteral("DejaVu Sans")));
+        EXPECT_TRUE(dialogs.messages(QStringLiteral("Please Note")).empty());
+        EXPECT_TRUE(fonts->added.isEmpty());
+    }
+
+    // An empty view lists one blank row: nothing is made and nothing printed.
+    const std::size_t createdBefore = fonts->created.size();
+    PrintRunInput empty = files({});
+    empty.rowNames = {QString()};
+    empty.rowChecked = {false};
+    empty.listCount = 0;
+    for (const PrintStyle style : {PrintStyle::CharacterSet, PrintStyle::PointSizes, PrintStyle::LinePerFont})
+        run->Run(empty, style, false);
+    EXPECT_EQ(fonts->created.size(), createdBefore);
+    EXPECT_EQ(printer->jobs.size(), 3u);
+    EXPECT_EQ(status, QStringLiteral(" There are no fonts to print."));
+}
+
+TEST_F(PrintRunTest, APrinterFailureIsReportedAndTheFontsStillRemoved)
+{
+    printer->failWith = 482;
+    run->Run(files({QStringLiteral("DejaVuSans.ttf")}), PrintStyle::CharacterSet, false);
+    ASSERT_EQ(dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Please Note"))[0].prompt.contains(QStringLiteral("printing")));
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Printing fonts")).empty());
+    EXPECT_TRUE(fonts->added.isEmpty());
+    EXPECT_GE(pointerResets, 1);
+}
+
+} // namespace
