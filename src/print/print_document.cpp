@@ -384,6 +384,7 @@ void PrintDocument::printEnded()
     m_state = State::Idle;
     m_destination = outcome.where;
     m_printerFailed = outcome.printerFailed;
+    m_destinationIsFile = outcome.kind == PrintOutcome::Kind::File;
     if (outcome.printerFailed)
         throw RuntimeError(Err::PrinterError);
 }

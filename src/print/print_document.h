@@ -108,6 +108,7 @@ public:
     // Where the last printed document went; empty before.
     QString Destination() const { return m_destination; }
     bool LastPrintFailed() const { return m_printerFailed; }
+    bool DestinationIsFile() const { return m_destinationIsFile; }
 
 private:
     struct FontSpec
@@ -172,6 +173,7 @@ private:
     double m_y = 0;
     QString m_destination;
     bool m_printerFailed = false;
+    bool m_destinationIsFile = false;
 };
 
 } // namespace glyphor

@@ -3,6 +3,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPainter;
 
 namespace glyphor {
 
@@ -13,5 +14,9 @@ struct PrintedPage;
 // caller's (the paper the pages were composed for, no margins). Returns
 // false when the device cannot be painted on.
 bool RenderPages(const std::vector<PrintedPage> &pages, QPagedPaintDevice &device);
+
+// Draws one page with painter, whose device has dpi dots per inch in both
+// directions (point sizes follow the device's own resolution).
+void PaintPage(const PrintedPage &page, QPainter &painter, double dpiX, double dpiY);
 
 } // namespace glyphor

@@ -51,6 +51,7 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
     PrintDocument &doc = m_services.document;
     StopAt = -1;
     TempFOTPath.clear();
+    bool nothingToPrint = false;
 
     const auto ownSteps = Trapped([&] {
         if (onlyChecked)
@@ -59,7 +60,7 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
             FillAllItemNameArray();
         SetPrePrintVariables();
         if (ItemCount == 0) {
-            m_view.setStatus(QStringLiteral(" There are no fonts to print."));
+            nothingToPrint = true;
             return;
         }
         PrinterObjectInitialize();
@@ -98,7 +99,10 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
     if (m_input.filesView && !ownFolder)
         IgnoringErrors([&] { RemoveTemporaryFonts(); });
     IgnoringErrors([&] { CleanupPrintLabels(); });
-    reportOutcome();
+    if (nothingToPrint)
+        m_view.setStatus(QStringLiteral(" There are no fonts to print."));
+    else
+        reportOutcome();
 }
 
 void PrintRun::reportOutcome()

@@ -100,17 +100,19 @@ TEST_F(FrmPrintTest, StylePicturesShowTheirSheetsAndAClickSelectsTheStyle)
 {
     const auto form = makeDialog(false);
     form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QImage pictures[3];
     for (int k = 0; k < 3; ++k) {
         QLabel *picture = child<QLabel>(*form, QStringLiteral("imgStyle%1").arg(k).toLatin1().constData());
         pictures[k] = picture->pixmap().toImage();
         EXPECT_EQ(pictures[k].size(), QSize(91, 116));
-        // Ink on the page: the sheet was drawn.
-        int dark = 0;
-        for (int y = 0; y < pictures[k].height(); ++y)
-            for (int x = 0; x < pictures[k].width(); ++x)
-                dark += qGray(pictures[k].pixel(x, y)) < 128;
-        EXPECT_GT(dark, 20);
+        // Ink inside the page's border: the sheet was drawn.
+        int inked = 0;
+        for (int y = 2; y < pictures[k].height() - 2; ++y)
+            for (int x = 8; x < pictures[k].width() - 8; ++x)
+                inked += qGray(pictures[k].pixel(x, y)) < 240;
+        EXPECT_GT(inked, 50);
     }
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_NE(pictures[1], pictures[2]);

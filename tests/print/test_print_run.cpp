@@ -52,6 +52,20 @@ QString textOf(const Line &line)
     return text;
 }
 
+// The fake font table, keeping only additions the real one made.
+class RealAdditions : public FakeFontSystem
+{
+public:
+    using FakeFontSystem::FakeFontSystem;
+    int AddFontResource(const QString &resourcePath) override
+    {
+        const int count = FakeFontSystem::AddFontResource(resourcePath);
+        if (count == 0 && --added[resourcePath] == 0)
+            added.remove(resourcePath);
+        return count;
+    }
+};
+
 class PrintRunTest : public ::testing::Test
 {
 protected:
@@ -61,7 +75,7 @@ protected:
         globals.AppDir = m_appDir.path() + QStringLiteral("/");
         globals.FontDir = glyphor::test::TestEnvironment::instance().userFontDir();
         realFonts = makeLinuxFontSystem();
-        fonts = std::make_unique<FakeFontSystem>(realFonts.get());
+        fonts = std::make_unique<RealAdditions>(realFonts.get());
         styleReader = makeFreeTypeStyleReader();
         printer = std::make_unique<FakePrintService>(m_output.path());
         document = std::make_unique<PrintDocument>(*printer);
@@ -116,7 +130,7 @@ protected:
     QTemporaryDir m_fontsFolder;
     QTemporaryDir m_output;
     std::unique_ptr<FontSystem> realFonts;
-    std::unique_ptr<FakeFontSystem> fonts;
+    std::unique_ptr<RealAdditions> fonts;
     std::unique_ptr<FontStyleReader> styleReader;
     FakeDialogs dialogs;
     std::unique_ptr<FakePrintService> printer;
@@ -152,7 +166,7 @@ TEST_F(PrintRunTest, CharacterSetOfAnInstalledTypefaceIsOnePageOfSixColumns)
         const Line &row = lines[std::size_t(2 + r - 24)];
         QStringList labels;
         for (std::size_t k = 0; k < row.size(); ++k) {
-            if (row[k].text.endsWith(u':')) {
+            if (row[k].size == 9) {
                 labels << row[k].text;
                 EXPECT_EQ(row[k].family, QStringLiteral("Liberation Mono"));
                 EXPECT_EQ(row[k].size, 9);
@@ -160,10 +174,12 @@ TEST_F(PrintRunTest, CharacterSetOfAnInstalledTypefaceIsOnePageOfSixColumns)
                 const int code = row[k].text.chopped(1).toInt();
                 EXPECT_EQ(row[k + 1].family, QStringLiteral("DejaVu Serif"));
                 EXPECT_EQ(row[k + 1].size, 11);
-                if (code == 65)
+                if (code == 65) {
                     EXPECT_EQ(row[k + 1].text, QStringLiteral("A"));
-                if (code == 128)
+                }
+                if (code == 128) {
                     EXPECT_EQ(row[k + 1].text, QString(QChar(0x20AC)));
+                }
             }
         }
         QStringList expected;
