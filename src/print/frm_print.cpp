@@ -44,7 +44,7 @@ QPixmap StylePicture(PrintStyle style, const QSize &size, FontSystem &fonts,
     PrintDocument document(paper);
     Globals globals;
     PrintRunView view{[](const QString &) {}, [](int) {}, [] {}, [](const QString &) {}, [] {}, [] {}};
-    PrintRun run(PrintRunServices{globals, fonts, styleReader, dialogs, document, {}}, view);
+    PrintRun run(PrintRunServices{globals, fonts, styleReader, dialogs, document}, view);
     PrintRunInput input;
     input.rowNames = {QStringLiteral("Arial"), QStringLiteral("Courier New"),
                       QStringLiteral("Times New Roman")};

@@ -238,8 +238,9 @@ void PrintRun::CreateTemporaryFonts(const QString &TTFDir, std::int16_t PrintSiz
                 TempFaceName[k] = ReadFOTFaceName(fot, second);
                 TempPrintName[k] = second;
             }
-            if (TempAdded[k] && m_services.faceFamily)
-                TempFaceFamily[k] = m_services.faceFamily(fot);
+            // Each file is drawn in its own face, whatever shares its name.
+            if (TempAdded[k])
+                TempFaceFamily[k] = fonts.FaceFamily(fot);
         }
         // A file that is no font (or is gone) is listed by its file name.
         if (TempFaceName[k].isEmpty())

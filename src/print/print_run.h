@@ -52,9 +52,6 @@ struct PrintRunServices
     FontStyleReader &styleReader;
     Dialogs &dialogs;
     PrintDocument &document;
-    // The family under which the face of an added resource is drawn; empty
-    // when the platform has none of its own for it.
-    std::function<QString(const QString &resourcePath)> faceFamily;
 };
 
 // A print run: the names of the checked or all rows of a view, the print

@@ -50,7 +50,7 @@ protected:
         hooks.setStatus = [this](const QString &text) { status = text; };
         hooks.resetPointer = [] {};
         return std::make_unique<frmPrint>(
-            PrintRunServices{globals, *fonts, *styleReader, dialogs, *document, {}}, hooks, anyChecked,
+            PrintRunServices{globals, *fonts, *styleReader, dialogs, *document}, hooks, anyChecked,
             QFont(QStringLiteral("Liberation Sans")));
     }
 

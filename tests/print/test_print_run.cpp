@@ -11,6 +11,7 @@
 #include "test_environment.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ protected:
         view.doEvents = [] {};
         view.resetPointer = [this] { ++pointerResets; };
         run = std::make_unique<PrintRun>(
-            PrintRunServices{globals, *fonts, *styleReader, dialogs, *document, faceFamily}, view);
+            PrintRunServices{globals, *fonts, *styleReader, dialogs, *document}, view);
     }
 
     PrintRunInput installed(const QStringList &names) const
@@ -135,7 +136,6 @@ protected:
     FakeDialogs dialogs;
     std::unique_ptr<FakePrintService> printer;
     std::unique_ptr<PrintDocument> document;
-    std::function<QString(const QString &)> faceFamily;
     std::unique_ptr<PrintRun> run;
 
     QString action;
@@ -293,6 +293,31 @@ TEST_F(PrintRunTest, FontFilesPrintUnderTheirTypefaceNamesWithTheirStylesAndAreR
     EXPECT_EQ(dialogs.messages(QStringLiteral("Printing fonts"))[0].buttons, Mb::Information);
 }
 
+TEST_F(PrintRunTest, EachFontFileIsPrintedInItsOwnFace)
+{
+    // Three files of one family name, the regular one also installed.
+    const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSans-ExtraLight.ttf"),
+                                       QStringLiteral("DejaVuSansCondensed.ttf")});
+    for (const PrintStyle style : {PrintStyle::CharacterSet, PrintStyle::PointSizes, PrintStyle::LinePerFont}) {
+        run->Run(input, style, false);
+        ASSERT_FALSE(printer->jobs.empty());
+        QSet<QString> families;
+        std::vector<double> widths;
+        for (const PrintedPage &page : document->Pages()) {
+            for (const TextRun &run : page.runs) {
+                if (run.fontName == QStringLiteral("DejaVu Sans") && run.text == QStringLiteral("abc"))
+                    families.insert(run.family);
+                if (run.fontName == QStringLiteral("DejaVu Sans") && run.text == QStringLiteral("A"))
+                    families.insert(run.family);
+            }
+        }
+        EXPECT_EQ(families.size(), 3) << int(style);
+        const QStringList embedded = glyphor::test::pdfFonts(printer->jobs.back().pdf);
+        for (const char *face : {"DejaVuSans", "DejaVuSans-ExtraLight", "DejaVuSansCondensed"})
+            EXPECT_TRUE(embedded.contains(QString::fromLatin1(face))) << face << " in " << embedded.join(u' ').toStdString();
+    }
+}
+
 TEST_F(PrintRunTest, LinePerFontOfFontFilesNamesEachFileAndItsPath)
 {
     const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf")});
@@ -307,6 +332,27 @@ TEST_F(PrintRunTest, LinePerFontOfFontFilesNamesEachFileAndItsPath)
     EXPECT_EQ(textOf(lines[2]), QStringLiteral("abc"));
     EXPECT_EQ(lines[2][0].size, 12);
     EXPECT_EQ(textOf(lines[3]), QStringLiteral("DejaVu Serif; ") + (input.folder + QStringLiteral("/dejavuserif.ttf")).toLower());
+}
+
+TEST_F(PrintRunTest, AResourceLeftForAnotherFileOfTheSameNameIsNotUsed)
+{
+    // The preview left DejaVuSans.fot for a file of that name elsewhere,
+    // which is in fact DejaVu Serif.
+    QTemporaryDir elsewhere;
+    const QString other = glyphor::test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSerif.ttf"),
+                                                     elsewhere.path(), QStringLiteral("DejaVuSans.ttf"));
+    ASSERT_TRUE(realFonts->CreateScalableFontResource(0, globals.AppDir + QStringLiteral("DejaVuSans.fot"),
+                                                      other, QString()));
+    run->Run(files({QStringLiteral("DejaVuSans.ttf")}), PrintStyle::PointSizes, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    EXPECT_EQ(textOf(printedLines()[0][0]), QStringLiteral("DejaVu Sans - Point Sizes"));
+    // A run of the same file again uses its own resource once more.
+    run->Run(files({QStringLiteral("DejaVuSans.ttf")}), PrintStyle::PointSizes, false);
+    EXPECT_EQ(textOf(printedLines()[0][0]), QStringLiteral("DejaVu Sans - Point Sizes"));
+    EXPECT_EQ(fonts->created.size(), 2u);
+    EXPECT_EQ(fonts->created[0], fonts->created[1]);
+    EXPECT_NE(fonts->created[0], globals.AppDir + QStringLiteral("DejaVuSans.fot"));
+    EXPECT_TRUE(fonts->created[0].endsWith(QStringLiteral(".fot")));
 }
 
 TEST_F(PrintRunTest, CancelWhileComposingPrintsNothingAndRemovesEveryTemporaryFont)
