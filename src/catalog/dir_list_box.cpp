@@ -1,6 +1,7 @@
 #include "catalog/dir_list_box.h"
 
 #include "app/key_codes.h"
+#include "catalog/sorted_list.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"
@@ -90,7 +91,8 @@ void DirListBox::SetPath(const QString &path)
     if (folder.isEmpty())
         throw RuntimeError(Err::PathNotFound);
     // Read first, so a folder that cannot be read leaves the list as it was.
-    const QStringList subFolders = listFolders(folder);
+    QStringList subFolders = listFolders(folder);
+    SortLikeListBox(subFolders);
     const bool changed = folder != m_path;
     m_path = folder;
     fill(subFolders);

@@ -1,5 +1,7 @@
 #include "catalog/file_list_box.h"
 
+#include "catalog/sorted_list.h"
+
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
@@ -23,6 +25,14 @@ QString normalisedFolder(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// The folder's matching files in the list box's order.
+QStringList sortedFiles(const QString &folder, const QString &pattern)
+{
+    QStringList names = listFiles(folder, pattern);
+    SortLikeListBox(names);
+    return names;
+}
+
 } // namespace
 
 FileListBox::FileListBox(QString pattern)
@@ -36,7 +46,7 @@ void FileListBox::SetPattern(const QString &pattern)
         m_pattern = pattern;
         return;
     }
-    QStringList entries = listFiles(m_path, pattern);
+    QStringList entries = sortedFiles(m_path, pattern);
     m_pattern = pattern;
     m_entries = std::move(entries);
     m_listIndex = -1;
@@ -48,7 +58,7 @@ void FileListBox::SetPath(const QString &path)
     if (folder.isEmpty())
         throw RuntimeError(Err::PathNotFound);
     // Read first, so a folder that cannot be read leaves the list as it was.
-    QStringList entries = listFiles(folder, m_pattern);
+    QStringList entries = sortedFiles(folder, m_pattern);
     const bool changed = folder != m_path;
     m_path = folder;
     m_entries = std::move(entries);
@@ -62,7 +72,7 @@ void FileListBox::Refresh()
     if (m_path.isEmpty())
         return;
     const QString selected = List(m_listIndex);
-    m_entries = listFiles(m_path, m_pattern);
+    m_entries = sortedFiles(m_path, m_pattern);
     // The selected file stays selected while it is still there; no Click,
     // since the selection did not change.
     m_listIndex = selected.isEmpty() ? -1 : static_cast<int>(m_entries.indexOf(selected));

@@ -1,46 +1,59 @@
 #include "catalog/sorted_list.h"
 
+#include <QCollator>
 #include <QHash>
+#include <QLocale>
 
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace glyphor {
 
+QCollator ListBoxCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void SortLikeListBox(QStringList &names)
+{
+    const QCollator collator = ListBoxCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(static_cast<std::size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        keys.emplace_back(collator.sortKey(names.at(i)), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const auto &key : keys)
+        sorted.append(names.at(key.second));
+    names = std::move(sorted);
+}
+
 namespace {
 
-// Simple case folding is the same on every machine, unlike the locale's
-// collation, so the order never depends on the user's language settings.
+// The exact-match search ignores case by simple case folding, as the list
+// box compares whole entries.
 QString folded(const QString &text)
 {
     return text.toCaseFolded();
 }
 
-// An entry's place: its case-folded text, then when it was added, so equal
-// texts keep the order in which they came. The first twelve UTF-16 units of
-// the folded text are also kept packed in the key, four to a number with the
-// first unit highest and zeros after the end, so that comparing the numbers
-// orders as comparing the texts; most comparisons end there without reading
-// the strings, which keeps a large tree fast.
+// An entry's place: its precomputed collation key, then when it was added, so
+// equal texts keep the order in which they came.
 struct Key
 {
-    explicit Key(QString text, std::uint64_t serial = 0)
-        : folded(std::move(text))
-        , serial(serial)
-    {
-        const auto units = std::min<qsizetype>(folded.size(), 12);
-        for (qsizetype i = 0; i < units; ++i) {
-            const auto shift = 48 - 16 * (i % 4);
-            prefix[static_cast<std::size_t>(i / 4)] |= std::uint64_t{folded.at(i).unicode()} << shift;
-        }
-    }
-
-    std::array<std::uint64_t, 3> prefix{};
-    QString folded;
+    QCollatorSortKey sortKey;
     std::uint64_t serial = 0;
 };
 
@@ -48,11 +61,7 @@ struct KeyLess
 {
     bool operator()(const Key &a, const Key &b) const
     {
-        for (std::size_t i = 0; i < a.prefix.size(); ++i) {
-            if (a.prefix[i] != b.prefix[i])
-                return a.prefix[i] < b.prefix[i];
-        }
-        const int order = a.folded.compare(b.folded, Qt::CaseSensitive);
+        const int order = a.sortKey.compare(b.sortKey);
         return order != 0 ? order < 0 : a.serial < b.serial;
     }
 };
@@ -66,17 +75,19 @@ using Tree = __gnu_pbds::tree<Key, QString, KeyLess, __gnu_pbds::rb_tree_tag,
 
 struct SortedList::Impl
 {
+    QCollator collator = ListBoxCollator();
     Tree entries;
-    // How many entries share each folded text: most searches while a list
-    // is filled are for names not yet in it, and this answers them without
-    // walking the tree.
-    QHash<QString, int> foldedCounts;
+    // The keys of the entries that share each folded text. Entries equal
+    // ignoring case need not be neighbours in the collation order, so the
+    // exact-match search looks them up here; most searches while a list is
+    // filled are for names not yet in it, and this answers them at once.
+    QHash<QString, std::vector<Key>> byFolded;
     std::uint64_t nextSerial = 0;
 
     Tree::point_iterator insert(const QString &item)
     {
-        Key key(folded(item), nextSerial++);
-        ++foldedCounts[key.folded];
+        Key key{collator.sortKey(item), nextSerial++};
+        byFolded[folded(item)].push_back(key);
         return entries.insert({std::move(key), item}).first;
     }
 };
@@ -91,7 +102,7 @@ SortedList::~SortedList() = default;
 void SortedList::Clear()
 {
     m_impl->entries.clear();
-    m_impl->foldedCounts.clear();
+    m_impl->byFolded.clear();
     m_listIndex = -1;
 }
 
@@ -111,9 +122,14 @@ void SortedList::RemoveItem(int index)
     if (index < 0 || index >= ListCount())
         return;
     const auto entry = m_impl->entries.find_by_order(static_cast<std::size_t>(index));
-    const auto count = m_impl->foldedCounts.find(entry->first.folded);
-    if (count != m_impl->foldedCounts.end() && --count.value() == 0)
-        m_impl->foldedCounts.erase(count);
+    const auto same = m_impl->byFolded.find(folded(entry->second));
+    if (same != m_impl->byFolded.end()) {
+        std::vector<Key> &keys = same.value();
+        const std::uint64_t serial = entry->first.serial;
+        std::erase_if(keys, [serial](const Key &key) { return key.serial == serial; });
+        if (keys.empty())
+            m_impl->byFolded.erase(same);
+    }
     m_impl->entries.erase(entry);
     if (m_listIndex == index)
         m_listIndex = -1;
@@ -135,18 +151,18 @@ QString SortedList::List(int index) const
 
 int SortedList::FindStringExact(const QString &text) const
 {
-    const Key first(folded(text));
-    if (!m_impl->foldedCounts.contains(first.folded))
+    const auto same = m_impl->byFolded.constFind(folded(text));
+    if (same == m_impl->byFolded.cend())
         return -1;
-    const auto found = m_impl->entries.lower_bound(first);
-    if (found == m_impl->entries.end() || found->first.folded != first.folded)
-        return -1;
-    return static_cast<int>(m_impl->entries.order_of_key(found->first));
+    std::size_t first = m_impl->entries.size();
+    for (const Key &key : same.value())
+        first = std::min(first, m_impl->entries.order_of_key(key));
+    return static_cast<int>(first);
 }
 
 bool SortedList::Contains(const QString &text) const
 {
-    return m_impl->foldedCounts.contains(folded(text));
+    return m_impl->byFolded.contains(folded(text));
 }
 
 QStringList SortedList::Items() const

@@ -302,3 +302,17 @@ TEST(FileListBoxEntries, ListsEveryFontFileByItsBytesAndNoDevice)
     EXPECT_EQ(encodeFileName(withTrailingSlash(list.Path()) + odd), latin1);
     EXPECT_EQ(readWholeFile(withTrailingSlash(list.Path()) + odd), QByteArray("latin"));
 }
+
+TEST(FileListBoxOrder, AccentedNamesStandAmongTheirBaseLetters)
+{
+    const glyphor::test::ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir dir;
+    for (const char *name : {"Z003.ttf", "Çàfé Ünïcødé.ttf", "Bodoni.ttf", "Dfont.TTF"})
+        writeFixture(dir.path(), QString::fromUtf8(name), "x");
+    FileListBox list(QStringLiteral("*.ttf"));
+    list.SetPath(dir.path());
+    EXPECT_EQ(entriesOf(list),
+              (QStringList{"Bodoni.ttf", QString::fromUtf8("Çàfé Ünïcødé.ttf"), "Dfont.TTF", "Z003.ttf"}));
+    list.Refresh();
+    EXPECT_EQ(list.List(3), QStringLiteral("Z003.ttf"));
+}

@@ -115,6 +115,19 @@ TEST_F(DirListBoxTest, ShowsTheChainFromRootThenVisibleSubFoldersIgnoringCase)
     EXPECT_EQ(list->HighlightedPath(), base + QStringLiteral("/Beta"));
 }
 
+TEST(DirListBoxOrder, AccentedFoldersStandAmongTheirBaseLetters)
+{
+    const glyphor::test::ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTemporaryDir root;
+    for (const char *name : {"Zulu", "Écoles", "ecole", "Fonts"})
+        ASSERT_TRUE(QDir(root.path()).mkdir(QString::fromUtf8(name)));
+    DirListBox list;
+    list.SetPath(root.path());
+    const QStringList texts = textsOf(list);
+    EXPECT_EQ(texts.mid(texts.size() - 4),
+              (QStringList{"ecole", QString::fromUtf8("Écoles"), "Fonts", "Zulu"}));
+}
+
 TEST_F(DirListBoxTest, ChainStartsAtTheVolumeRootThatHoldsTheFolder)
 {
     list->setVolumeRoots({QStringLiteral("/"), root.path()});

@@ -1,10 +1,20 @@
 #include "catalog/sorted_list.h"
+#include "test_helpers.h"
+
+#include <QCollator>
 
 #include <gtest/gtest.h>
 
 using namespace glyphor;
+using glyphor::test::ScopedDefaultLocale;
 
 namespace {
+
+// The locale the order cases are written for.
+QLocale english()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
 
 struct OrderCase
 {
@@ -21,6 +31,7 @@ class SortedListOrder : public ::testing::TestWithParam<OrderCase>
 
 TEST_P(SortedListOrder, KeepsEntriesSortedWithoutRegardToCase)
 {
+    const ScopedDefaultLocale locale(english());
     SortedList list;
     for (const QString &item : GetParam().added)
         list.AddItem(item);
@@ -41,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"PrefixFirst", {"Arial Black", "Arial", "ARIAL Narrow"}, {"Arial", "Arial Black", "ARIAL Narrow"}},
         OrderCase{"EqualTextsKeepTheirOrder", {"ARIAL", "Zapf", "arial", "Arial"}, {"ARIAL", "arial", "Arial", "Zapf"}},
         OrderCase{"DigitsAndBlanksBeforeLetters", {"Bodoni", "4 Corners", " Lead"}, {" Lead", "4 Corners", "Bodoni"}},
-        OrderCase{"AccentedLettersFoldTheirCase", {"ÉLAN", "émile", "Zeta"}, {"Zeta", "ÉLAN", "émile"}}),
+        OrderCase{"AccentedLettersAmongTheirBaseLetters",
+                  {"Zeta", "ÉLAN", "émile", "Elan", "Fax"},
+                  {"Elan", "ÉLAN", "émile", "Fax", "Zeta"}},
+        OrderCase{"AccentedNameBeforeLaterLetters",
+                  {"Z003", "Çàfé Ünïcødé Grøtesk", "Cafe", "Dfont"},
+                  {"Cafe", "Çàfé Ünïcødé Grøtesk", "Dfont", "Z003"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SortedList, AddItemReturnsTheSortedPlace)
@@ -78,10 +94,11 @@ class SortedListFind : public ::testing::TestWithParam<FindCase>
 
 TEST_P(SortedListFind, MatchesWholeEntriesIgnoringCase)
 {
+    const ScopedDefaultLocale locale(english());
     SortedList list;
     for (const char *item : {"Arial", "Arial Black", "ARIAL", "Courier New", "Élan", "ß Sharp"})
         list.AddItem(QString::fromUtf8(item));
-    // Sorted: Arial, ARIAL, Arial Black, Courier New, ß Sharp, Élan
+    // Sorted: Arial, ARIAL, Arial Black, Courier New, Élan, ß Sharp
     EXPECT_EQ(list.FindStringExact(GetParam().text), GetParam().index);
     EXPECT_EQ(list.Contains(GetParam().text), GetParam().index != -1);
 }
@@ -94,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"LongerEntryOnly", "Arial Black", 2},
                       FindCase{"PrefixIsNoMatch", "Courier", -1},
                       FindCase{"LongerTextIsNoMatch", "Courier New Bold", -1},
-                      FindCase{"AccentedOtherCase", QString::fromUtf8("ÉLAN"), 5},
+                      FindCase{"AccentedOtherCase", QString::fromUtf8("ÉLAN"), 4},
+                      FindCase{"SharpS", QString::fromUtf8("ß sharp"), 5},
                       FindCase{"AccentIsNotIgnored", "Elan", -1},
                       FindCase{"Empty", "", -1}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -140,4 +158,54 @@ TEST(SortedList, ManyEntriesStayInOrder)
     EXPECT_EQ(list.List(1), QStringLiteral("name0001x"));
     EXPECT_EQ(list.List(999), QStringLiteral("NAME0999X"));
     EXPECT_EQ(list.FindStringExact(QStringLiteral("Name0500X")), 500);
+}
+
+TEST(SortedList, OrderFollowsTheUserLocale)
+{
+    // Swedish sorts Ö after Z; English sorts it among the O's.
+    const QStringList names{"Zulu", QString::fromUtf8("Öland"), "Oslo"};
+    const auto sortedIn = [&](const QLocale &locale) {
+        const ScopedDefaultLocale scoped(locale);
+        SortedList list;
+        for (const QString &name : names)
+            list.AddItem(name);
+        QStringList copy = names;
+        SortLikeListBox(copy);
+        EXPECT_EQ(copy, list.Items()) << locale.name().toStdString();
+        return list.Items();
+    };
+    EXPECT_EQ(sortedIn(english()), (QStringList{QString::fromUtf8("Öland"), "Oslo", "Zulu"}));
+    EXPECT_EQ(sortedIn(QLocale(QLocale::Swedish, QLocale::Sweden)),
+              (QStringList{"Oslo", "Zulu", QString::fromUtf8("Öland")}));
+    // "C" states no preference: the neutral order, not character codes.
+    EXPECT_EQ(sortedIn(QLocale::c()), sortedIn(english()));
+}
+
+TEST(SortedList, EntriesEqualIgnoringCaseAreFoundWhereverTheyStand)
+{
+    const ScopedDefaultLocale locale(english());
+    SortedList list;
+    // A character the collation ignores keeps equal-ignoring-case entries
+    // apart from entries the collation finds equal.
+    const QString soft = QStringLiteral("Ab") + QChar(0x00AD) + QStringLiteral("c");
+    for (const QString &item : {QStringLiteral("abc"), soft, QStringLiteral("ABC"), QStringLiteral("Abd")})
+        list.AddItem(item);
+    const int first = list.FindStringExact(QStringLiteral("aBC"));
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(list.List(first), QStringLiteral("abc"));
+    EXPECT_EQ(list.List(list.FindStringExact(soft.toUpper())), soft);
+    list.RemoveItem(first);
+    EXPECT_EQ(list.List(list.FindStringExact(QStringLiteral("abc"))), QStringLiteral("ABC"));
+    list.RemoveItem(list.FindStringExact(QStringLiteral("abc")));
+    EXPECT_FALSE(list.Contains(QStringLiteral("abc")));
+    EXPECT_TRUE(list.Contains(soft));
+}
+
+TEST(SortLikeListBox, SortsByTheLocaleAndKeepsEqualNamesInOrder)
+{
+    const ScopedDefaultLocale locale(english());
+    QStringList names{"b.ttf", QString::fromUtf8("Çàfé.ttf"), "B.TTF", "Z003.ttf", "a.ttf", "d.ttf"};
+    SortLikeListBox(names);
+    EXPECT_EQ(names, (QStringList{"a.ttf", "b.ttf", "B.TTF", QString::fromUtf8("Çàfé.ttf"), "d.ttf",
+                                  "Z003.ttf"}));
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime_error.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,21 @@ private:
     }
 
     std::vector<std::pair<QByteArray, std::optional<QByteArray>>> m_saved;
+};
+
+// Makes locale the default locale (the user's locale as the program sees it)
+// while it lives, so orders that follow the locale do not depend on the
+// machine the tests run on.
+class ScopedDefaultLocale
+{
+public:
+    explicit ScopedDefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~ScopedDefaultLocale() { QLocale::setDefault(m_previous); }
+    ScopedDefaultLocale(const ScopedDefaultLocale &) = delete;
+    ScopedDefaultLocale &operator=(const ScopedDefaultLocale &) = delete;
+
+private:
+    QLocale m_previous;
 };
 
 } // namespace glyphor::test
