@@ -14,22 +14,22 @@ namespace {
 
 constexpr int InvalidProcedureCall = 5;
 
-bool isBlank(QChar c)
+bool isBlank(char c)
 {
-    return c == u' ' || c == u'\t';
+    return c == ' ' || c == '\t';
 }
 
-bool isLineEnd(QChar c)
+bool isLineEnd(char c)
 {
-    return c == u'\r' || c == u'\n';
+    return c == '\r' || c == '\n';
 }
 
-bool isFieldEnd(QChar c)
+bool isFieldEnd(char c)
 {
-    return c == u',' || isLineEnd(c);
+    return c == ',' || isLineEnd(c);
 }
 
-QString trimBlanks(QStringView text)
+QByteArray trimBlanks(QByteArrayView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -37,13 +37,36 @@ QString trimBlanks(QStringView text)
         ++start;
     while (end > start && isBlank(text[end - 1]))
         --end;
-    return text.sliced(start, end - start).toString();
+    return text.sliced(start, end - start).toByteArray();
 }
 
-// The records of a text and how it ends, which appending has to know.
+bool isValidUtf8(const QByteArray &bytes)
+{
+    // Stateless, so that a sequence cut off at the end counts as invalid.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+// A record's fields as they stand in the file, and where the record stands.
+struct RawRecord
+{
+    QByteArray first;
+    QByteArray second;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    // The record ends with its line break, so its bytes can stand on their
+    // own before any other record.
+    bool complete = false;
+};
+
+// The records of a file's bytes and how it ends, which appending has to know.
+// The delimiters are ASCII, which both UTF-8 and Windows-1252 keep as single
+// bytes that no other character uses, so the bytes are split before any
+// record is decoded.
 struct Parsed
 {
-    QList<ListRecord> records;
+    QList<RawRecord> records;
     bool openQuote = false; // the last field has no closing quote
     bool dangling = false;  // the last record had only its first field
 };
@@ -51,10 +74,14 @@ struct Parsed
 class FieldReader
 {
 public:
-    explicit FieldReader(const QString &text)
+    explicit FieldReader(const QByteArray &text)
         : m_text(text)
     {
+        if (m_text.startsWith("\xef\xbb\xbf"))
+            m_pos = 3;
     }
+
+    qsizetype position() const { return m_pos; }
 
     // Blank lines between records mean nothing.
     void skipBlankLines()
@@ -71,22 +98,24 @@ public:
         return p >= m_text.size();
     }
 
-    QString readField(bool &openQuote)
+    bool endedWithLineBreak() const { return m_pos > 0 && isLineEnd(m_text[m_pos - 1]); }
+
+    QByteArray readField(bool &openQuote)
     {
         const qsizetype n = m_text.size();
         while (m_pos < n && isBlank(m_text[m_pos]))
             ++m_pos;
         if (m_pos >= n)
             return {};
-        if (m_text[m_pos] == u'"') {
-            const qsizetype close = m_text.indexOf(u'"', m_pos + 1);
+        if (m_text[m_pos] == '"') {
+            const qsizetype close = m_text.indexOf('"', m_pos + 1);
             if (close < 0) {
                 openQuote = true;
-                const QString value = m_text.sliced(m_pos + 1);
+                const QByteArray value = m_text.sliced(m_pos + 1);
                 m_pos = n;
                 return value;
             }
-            const QString value = m_text.sliced(m_pos + 1, close - m_pos - 1);
+            const QByteArray value = m_text.sliced(m_pos + 1, close - m_pos - 1);
             m_pos = close + 1;
             while (m_pos < n && !isFieldEnd(m_text[m_pos]))
                 ++m_pos;
@@ -96,7 +125,7 @@ public:
         qsizetype end = m_pos;
         while (end < n && !isFieldEnd(m_text[end]))
             ++end;
-        const QString value = trimBlanks(QStringView(m_text).sliced(m_pos, end - m_pos));
+        const QByteArray value = trimBlanks(QByteArrayView(m_text).sliced(m_pos, end - m_pos));
         m_pos = end;
         skipDelimiter();
         return value;
@@ -109,68 +138,94 @@ private:
         const qsizetype n = m_text.size();
         if (m_pos >= n)
             return;
-        if (m_text[m_pos] == u'\r') {
+        if (m_text[m_pos] == '\r') {
             ++m_pos;
-            if (m_pos < n && m_text[m_pos] == u'\n')
+            if (m_pos < n && m_text[m_pos] == '\n')
                 ++m_pos;
         } else {
             ++m_pos;
         }
     }
 
-    const QString &m_text;
+    const QByteArray &m_text;
     qsizetype m_pos = 0;
 };
 
-Parsed parse(const QString &text)
+Parsed parse(const QByteArray &text)
 {
     Parsed result;
     FieldReader reader(text);
     while (!reader.onlyBlanksRemain()) {
+        const qsizetype previousEnd = reader.position();
         reader.skipBlankLines();
-        ListRecord record;
+        RawRecord record;
+        // Blanks that begin the record's line belong to its bytes.
+        record.start = reader.position();
+        while (record.start > previousEnd && isBlank(text[record.start - 1]))
+            --record.start;
         record.first = reader.readField(result.openQuote);
         if (reader.onlyBlanksRemain()) {
             result.dangling = true;
         } else {
             record.second = reader.readField(result.openQuote);
             result.dangling = false;
+            record.complete = !result.openQuote && reader.endedWithLineBreak();
         }
+        record.end = reader.position();
         result.records.append(record);
     }
     return result;
 }
 
-// The text with its end completed, so that a record written after it is read
-// as a record of its own and the earlier records read as before: an open
+// Each record is decoded on its own, so records added to an older file in
+// UTF-8 and the older records in Windows-1252 all read as written.
+ListRecord decoded(const RawRecord &raw, const QByteArray &text)
+{
+    ListRecord record;
+    if (isValidUtf8(raw.first) && isValidUtf8(raw.second)) {
+        record.first = QString::fromUtf8(raw.first);
+        record.second = QString::fromUtf8(raw.second);
+    } else {
+        record.first = decodeWindows1252(raw.first);
+        record.second = decodeWindows1252(raw.second);
+    }
+    if (raw.complete)
+        record.source = text.sliced(raw.start, raw.end - raw.start);
+    return record;
+}
+
+// The bytes with their end completed, so that a record written after them is
+// read as a record of its own and the earlier records read as before: an open
 // quote is closed, a single field gets an empty second field, and the last
 // record ends with a line break.
-QString completedText(const QString &text)
+QByteArray completedText(const QByteArray &text)
 {
     const Parsed parsed = parse(text);
-    QString result = text;
+    QByteArray result = text;
     if (parsed.openQuote) {
-        result += u'"';
+        result += '"';
     } else {
         // Blanks and line ends after the last field mean nothing.
         while (!result.isEmpty() && (isBlank(result.back()) || isLineEnd(result.back())))
             result.chop(1);
     }
     if (parsed.dangling)
-        result += result.endsWith(u',') ? QStringLiteral("\"\"") : QStringLiteral(",\"\"");
+        result += result.endsWith(',') ? QByteArrayLiteral("\"\"") : QByteArrayLiteral(",\"\"");
     if (!result.isEmpty())
-        result += QStringLiteral("\r\n");
+        result += "\r\n";
     return result;
 }
 
 // A value that a hand-made unquoted field can carry: it reads back the same.
 bool storableUnquoted(const QString &field)
 {
-    if (field.isEmpty() || isBlank(field.front()) || isBlank(field.back()))
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (field.isEmpty() || blank(field.front()) || blank(field.back()))
         return false;
     if (field.front() == u'"')
         return false;
-    return std::none_of(field.cbegin(), field.cend(), isFieldEnd);
+    return std::none_of(field.cbegin(), field.cend(),
+                        [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; });
 }
 
 QString formattedField(const QString &field)
@@ -193,19 +248,12 @@ QByteArray readContent(const QString &path)
 
 } // namespace
 
-QString decodeListText(const QByteArray &bytes)
-{
-    // Stateless, so that a sequence cut off at the end counts as invalid.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeWindows1252(bytes);
-}
-
 QList<ListRecord> parseListRecords(const QByteArray &bytes)
 {
-    return parse(decodeListText(bytes)).records;
+    QList<ListRecord> records;
+    for (const RawRecord &raw : parse(bytes).records)
+        records.append(decoded(raw, bytes));
+    return records;
 }
 
 bool fieldCanBeStored(const QString &field)
@@ -215,6 +263,13 @@ bool fieldCanBeStored(const QString &field)
 
 QByteArray formatListRecord(const ListRecord &record)
 {
+    // A record read from a file is written back exactly as it stood, unless
+    // its fields were changed since.
+    if (!record.source.isEmpty()) {
+        const Parsed parsed = parse(record.source);
+        if (parsed.records.size() == 1 && decoded(parsed.records.front(), record.source) == record)
+            return record.source;
+    }
     return (formattedField(record.first) + u',' + formattedField(record.second)
             + QStringLiteral("\r\n"))
         .toUtf8();
@@ -239,8 +294,7 @@ void readListFile(const QString &path, int limit,
 void appendListRecord(const QString &path, const ListRecord &record)
 {
     const QByteArray formatted = formatListRecord(record);
-    const QString existing = decodeListText(readContent(path));
-    writeFileAtomically(path, completedText(existing).toUtf8() + formatted);
+    writeFileAtomically(path, completedText(readContent(path)) + formatted);
 }
 
 void replaceListFile(const QString &path, const QString &scratchPath,

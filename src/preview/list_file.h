@@ -10,23 +10,30 @@
 // name and address). Each record is two fields, each written in double quotes,
 // separated by a comma and ended by CR LF, with nothing escaped:
 //     "first","second"<CR><LF>
-// The files are written in UTF-8; a file that is not valid UTF-8 is read as
-// Windows-1252, so older files still load.
+// Records are written in UTF-8. Each record is decoded on its own: valid UTF-8
+// as UTF-8, else as Windows-1252, so older files and older files with newer
+// records appended still load; a rewrite keeps every other record's bytes.
 namespace glyphor {
 
 struct ListRecord
 {
     QString first;
     QString second;
+    // The record's bytes as read from a file, line break included; empty for
+    // a new record or one whose end was hand-edited. Writing the record
+    // again writes these bytes while they still read as first and second.
+    QByteArray source{};
 
-    friend bool operator==(const ListRecord &, const ListRecord &) = default;
+    // Records are equal when their fields are: the bytes are only how the
+    // record was stored.
+    friend bool operator==(const ListRecord &a, const ListRecord &b)
+    {
+        return a.first == b.first && a.second == b.second;
+    }
 };
 
 // The most records a list dialog loads; one more raises error 9.
 inline constexpr int ListDialogLimit = 250;
-
-// The file's text: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString decodeListText(const QByteArray &bytes);
 
 // Splits a file's bytes into records, two fields at a time to the end:
 // - a field that starts with a double quote (after leading blanks) ends at the
@@ -36,14 +43,16 @@ QString decodeListText(const QByteArray &bytes);
 // - a hand-made field without quotes ends at the next comma or line end and
 //   loses its surrounding blanks;
 // - blank lines between records and blanks at the end are not records; a
-//   single field left at the end gives a record with an empty second field.
+//   single field left at the end gives a record with an empty second field;
+// - each record is decoded on its own (UTF-8 if valid, else Windows-1252).
 QList<ListRecord> parseListRecords(const QByteArray &bytes);
 
 // False for a typed title, text, name or address that the format cannot
 // carry: one that contains a double quote.
 bool fieldCanBeStored(const QString &field);
 
-// One record as written to a file, UTF-8 encoded. A field read from a
+// One record as written to a file: its source bytes when it was read from a
+// file and is unchanged, else UTF-8 encoded. A field read from a
 // hand-made unquoted field that holds a double quote is written back without
 // quotes, so it reads back the same; any other field with a double quote
 // raises error 5, since it would corrupt the records after it.
@@ -63,7 +72,7 @@ void readListFile(const QString &path, int limit,
 // content replaces the file in one step, so a failure (a full disk) leaves
 // the old file as it was. A hand-edited end (no final line break, an open
 // quote, a single field) is completed first so the new record stands on its
-// own; a Windows-1252 file is converted to UTF-8 with it.
+// own; the records already there keep their bytes.
 void appendListRecord(const QString &path, const ListRecord &record);
 
 // Writes the records to scratchPath completely, then renames it over path in

@@ -97,7 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Windows1252UndefinedCodeKept", "\"a\x81\",\"b\"\r\n",
                   {{QString::fromUtf8("a\u0081"), "b"}}},
         ParseCase{"CutUtf8SequenceReadAsWindows1252", "\"a\",\"b\xc3\"",
-                  {{"a", QString::fromUtf8("b\u00c3")}}}),
+                  {{"a", QString::fromUtf8("b\u00c3")}}},
+        ParseCase{"EachRecordDecodedOnItsOwn",
+                  "\"caf\xc3\xa9\",\"x\"\r\n\"\x93q\x94\",\"caf\xe9\"\r\n\"\xe2\x82\xac\",\"y\"\r\n",
+                  {{QString::fromUtf8("caf\u00e9"), "x"},
+                   {QString::fromUtf8("\u201cq\u201d"), QString::fromUtf8("caf\u00e9")},
+                   {QString::fromUtf8("\u20ac"), "y"}}},
+        ParseCase{"BothFieldsOfARecordShareItsEncoding", "\"\xc3\xa9\",\"\xe9\"\r\n",
+                  {{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class FormatRoundTrip : public ::testing::TestWithParam<ListRecord>
@@ -258,11 +265,44 @@ INSTANTIATE_TEST_SUITE_P(
                       {{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("\u201cq\u201d")}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ListFileTest, AppendToWindows1252FileConvertsItToUtf8)
+// UTF-8 records with an older Windows-1252 record and a hand-made record
+// among them.
+const QByteArray MixedRecords = "\"caf\xc3\xa9\",\"\xe2\x80\x9cq\xe2\x80\x9d\"\r\n"
+                                "\"\x93old\x94\",\"caf\xe9\"\r\n"
+                                "  hand made ,  text \n"
+                                "\"\xe2\x82\xac\",\"euro\"\r\n";
+
+TEST_F(ListFileTest, AppendKeepsEveryOtherRecordAsItWas)
 {
-    const QString file = write("text.txt", "\"caf\xe9\",\"x\"\r\n");
-    appendListRecord(file, {"b", "y"});
-    EXPECT_EQ(bytesOf(file), QByteArray("\"caf\xc3\xa9\",\"x\"\r\n\"b\",\"y\"\r\n"));
+    const QString file = write("text.txt", MixedRecords);
+    appendListRecord(file, {QString::fromUtf8("N\u00e9w"), "y"});
+    EXPECT_EQ(bytesOf(file), MixedRecords + "\"N\xc3\xa9w\",\"y\"\r\n");
+    const Records records = readListFile(file);
+    ASSERT_EQ(records.size(), 5);
+    EXPECT_EQ(records[0], (ListRecord{QString::fromUtf8("caf\u00e9"), QString::fromUtf8("\u201cq\u201d")}));
+    EXPECT_EQ(records[1], (ListRecord{QString::fromUtf8("\u201cold\u201d"), QString::fromUtf8("caf\u00e9")}));
+    EXPECT_EQ(records[2], (ListRecord{"hand made", "text"}));
+}
+
+TEST_F(ListFileTest, RewriteWithoutOneRecordKeepsTheOthersBytes)
+{
+    const QString file = write("text.txt", MixedRecords);
+    Records kept = readListFile(file);
+    ASSERT_EQ(kept.size(), 4);
+    kept.removeAt(0);
+    replaceListFile(file, path("tmp.txt"), kept);
+    EXPECT_EQ(bytesOf(file), MixedRecords.mid(MixedRecords.indexOf("\"\x93")));
+    EXPECT_EQ(readListFile(file), kept);
+}
+
+TEST_F(ListFileTest, ChangedOrIncompleteRecordsAreWrittenAnew)
+{
+    const QString file = write("text.txt", "\"a\",\"1\"\r\n\"b\",\"2\"\r\n\"c\",\"open");
+    Records records = readListFile(file);
+    ASSERT_EQ(records.size(), 3);
+    records[0].second = QString::fromUtf8("\u00e9");
+    replaceListFile(file, path("tmp.txt"), records);
+    EXPECT_EQ(bytesOf(file), QByteArray("\"a\",\"\xc3\xa9\"\r\n\"b\",\"2\"\r\n\"c\",\"open\"\r\n"));
 }
 
 TEST_F(ListFileTest, AppendFailureLeavesNoFileBehind)
