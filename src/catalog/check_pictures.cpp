@@ -6,7 +6,7 @@ namespace glyphor {
 
 namespace {
 
-constexpr int PictureSize = 15;
+constexpr int PictureSize = CheckPictureSize;
 constexpr int BoxFirst = 2;
 constexpr int BoxLast = 12;
 

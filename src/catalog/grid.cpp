@@ -2,6 +2,7 @@
 
 #include "app/key_codes.h"
 #include "app/twips.h"
+#include "catalog/check_pictures.h"
 #include "catalog/grid_model.h"
 
 #include <QHeaderView>
@@ -38,7 +39,14 @@ public:
         if (!picture.isNull()) {
             QRect target(QPoint(0, 0), picture.size());
             target.moveCenter(cell.rect.center());
+            painter->save();
+            // The picture fills most of its cell, so on the current cell it
+            // takes on the highlight, else the current row could not be seen
+            // while the box column is current.
+            if (cell.state & QStyle::State_Selected)
+                painter->setCompositionMode(QPainter::CompositionMode_Multiply);
             painter->drawImage(target.topLeft(), picture);
+            painter->restore();
         }
     }
 };
@@ -121,11 +129,34 @@ void Grid::showModelCurrentCell()
     setAutoScroll(scroll);
 }
 
-void Grid::applyLayoutProperties()
+void Grid::applyColumnWidths()
 {
     const double dpi = logicalDpiX();
-    for (int col = 0; col < m_model->Cols(); ++col)
-        horizontalHeader()->resizeSection(col, TwipsToPixels(m_model->ColWidth(col), dpi));
+    const int cols = m_model->Cols();
+    int used = 0;
+    for (int col = 0; col < cols; ++col) {
+        int width = TwipsToPixels(m_model->ColWidth(col), dpi);
+        // The widths are worked out from the control's outer width, which
+        // includes its border; the last column ends at the visible area, so
+        // that making a cell current never scrolls the grid sideways.
+        if (col == cols - 1 && used < viewport()->width())
+            width = std::min(width, viewport()->width() - used);
+        used += width;
+        if (columnWidth(col) != width)
+            horizontalHeader()->resizeSection(col, width);
+    }
+}
+
+void Grid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    // The visible area changes when the vertical scroll bar comes or goes.
+    applyColumnWidths();
+}
+
+void Grid::applyLayoutProperties()
+{
+    applyColumnWidths();
     setShowGrid(m_model->GridLines());
     setEnabled(m_model->Enabled());
     QPalette colours = palette();
@@ -143,14 +174,21 @@ void Grid::applyLayoutProperties()
 
 void Grid::applyRowHeight()
 {
-    // Room for the 15-pixel check picture and a line of text.
-    const int height = std::max(fontMetrics().height() + 2, 17);
+    // Room for the check picture and a line of text; the picture's height is
+    // the least, so that eight rows fill a list of the catalog's height.
+    const int height = std::max(fontMetrics().height() + 2, CheckPictureSize);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(height);
 }
 
 void Grid::mousePressEvent(QMouseEvent *event)
 {
+    // Only the left button picks a cell; another button changes nothing,
+    // so the highlighted row stays the one the preview shows.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (!cell.isValid()) {
         setFocus(Qt::MouseFocusReason);
@@ -160,12 +198,15 @@ void Grid::mousePressEvent(QMouseEvent *event)
     QTableView::mousePressEvent(event);
     m_model->SetRow(cell.row());
     m_model->SetCol(cell.column());
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT Click();
+    Q_EMIT Click();
 }
 
 void Grid::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (!cell.isValid()) {
         event->accept();
@@ -177,8 +218,7 @@ void Grid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT DblClick();
+    Q_EMIT DblClick();
 }
 
 void Grid::mouseMoveEvent(QMouseEvent *event)

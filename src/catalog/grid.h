@@ -44,10 +44,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void updateGeometries() override;
 
 private:
     void showModelCurrentCell();
     void applyLayoutProperties();
+    void applyColumnWidths();
     void applyRowHeight();
 
     GridModel *m_model = nullptr;

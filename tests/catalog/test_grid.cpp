@@ -4,7 +4,9 @@
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTest>
 
@@ -110,7 +112,8 @@ TEST_F(GridWidget, LayoutFollowsTheModel)
 TEST_F(GridWidget, RowsAreHighEnoughForTheFontAndTheCheckPicture)
 {
     fill(2);
-    EXPECT_GE(grid->rowHeight(0), 17);
+    EXPECT_GE(grid->rowHeight(0), checkedImage.height());
+    EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height());
     QFont large = grid->font();
     large.setPixelSize(40);
     grid->setFont(large);
@@ -134,6 +137,37 @@ TEST_F(GridWidget, VerticalScrollBarOnlyWhenRowsDoNotFit)
     fill(40);
     QApplication::processEvents();
     EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+}
+
+TEST_F(GridWidget, OtherButtonsThanTheLeftChangeNothing)
+{
+    fill(5);
+    model().SetRow(1);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(grid->viewport(), button, {}, centreOf(3, 1));
+        QTest::mouseDClick(grid->viewport(), button, {}, centreOf(3, 0));
+        EXPECT_EQ(model().Row(), 1);
+        EXPECT_EQ(model().Col(), 1);
+        EXPECT_EQ(grid->currentIndex(), grid->model()->index(1, 1));
+        EXPECT_EQ(model().CellPictureHandle(3, 0), uncheckedImage.cacheKey());
+    }
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GridWidget, CurrentBoxCellShowsTheHighlight)
+{
+    fill(3);
+    model().SetRow(1);
+    model().SetCol(0);
+    const QImage shown = grid->viewport()->grab().toImage();
+    // The box's inside is white in the picture.
+    const QColor current = shown.pixelColor(centreOf(1, 0));
+    const QColor other = shown.pixelColor(centreOf(2, 0));
+    EXPECT_EQ(other, QColor(Qt::white));
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_NEAR(current.red(), highlight.red(), 3);
+    EXPECT_NEAR(current.green(), highlight.green(), 3);
+    EXPECT_NEAR(current.blue(), highlight.blue(), 3);
 }
 
 TEST_F(GridWidget, CurrentCellFollowsTheModelWithTheHighlight)
@@ -335,3 +369,63 @@ INSTANTIATE_TEST_SUITE_P(
                       ShiftCase{"ShiftCtrlAlt", Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 7},
                       ShiftCase{"KeypadIsNoModifier", Qt::KeypadModifier, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A grid of the catalog's file list size (1845 x 1875 twips at 96 dpi) in
+// the forms' font, set up as a checked list with items rows.
+struct CatalogGrid
+{
+    explicit CatalogGrid(int items)
+    {
+        QFont font = grid.font();
+        font.setPointSizeF(8.25);
+        font.setBold(true);
+        grid.setFont(font);
+        grid.resize(123, 125);
+        grid.show();
+        list.SetBaseControl(grid.Model());
+        list.SetCheckedPicture(checked);
+        list.SetUnCheckedPicture(unchecked);
+        for (int i = 0; i < items; ++i)
+            list.AddITem(QStringLiteral("font%1.ttf").arg(i));
+        QApplication::processEvents();
+    }
+
+    int columnsWidth() const { return grid.columnWidth(0) + grid.columnWidth(1); }
+
+    Grid grid;
+    CheckedListBox list;
+    QImage checked = MakeCheckedPicture();
+    QImage unchecked = MakeUncheckedPicture();
+};
+
+} // namespace
+
+TEST(GridGeometry, EightRowsFitWithoutAScrollBarNineDoNot)
+{
+    CatalogGrid eight(8);
+    ASSERT_EQ(eight.grid.logicalDpiY(), 96);
+    EXPECT_FALSE(eight.grid.verticalScrollBar()->isVisible());
+    EXPECT_LE(eight.grid.rowViewportPosition(7) + eight.grid.rowHeight(7),
+              eight.grid.viewport()->height());
+    CatalogGrid nine(9);
+    EXPECT_TRUE(nine.grid.verticalScrollBar()->isVisible());
+}
+
+TEST(GridGeometry, ColumnsEndAtTheVisibleAreaSoClicksNeverScrollSideways)
+{
+    for (const int items : {8, 9}) {
+        CatalogGrid c(items);
+        GridModel &model = c.grid.Model();
+        // The file view's widths: the whole width, or room for a scroll bar.
+        const int scrollBar = 15 * c.grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        model.SetColWidth(1, items <= 8 ? model.Width() - 225 : model.Width() - 225 - scrollBar);
+        QApplication::processEvents();
+        EXPECT_EQ(c.columnsWidth(), c.grid.viewport()->width()) << items << " items";
+        const QRect text = c.grid.visualRect(c.grid.model()->index(2, 1));
+        QTest::mouseClick(c.grid.viewport(), Qt::LeftButton, {}, text.center());
+        EXPECT_EQ(c.grid.horizontalScrollBar()->value(), 0) << items << " items";
+        EXPECT_EQ(c.grid.visualRect(c.grid.model()->index(2, 0)).left(), 0) << items << " items";
+    }
+}
