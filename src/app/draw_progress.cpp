@@ -17,8 +17,13 @@ PictureBox::PictureBox(QWidget *parent)
 
 QImage &PictureBox::Image()
 {
-    if (m_image.size() != size()) {
-        QImage resized(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The image has the screen's pixels, so drawing on it stays sharp on a
+    // scaled screen; painters draw on it in the widget's units.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (m_image.size() != pixels || m_image.devicePixelRatio() != ratio) {
+        QImage resized(pixels, QImage::Format_RGB32);
+        resized.setDevicePixelRatio(ratio);
         resized.fill(BackColor);
         if (!m_image.isNull()) {
             QPainter painter(&resized);
@@ -41,8 +46,14 @@ void PictureBox::paintEvent(QPaintEvent *event)
     painter.fillRect(event->rect(), BackColor);
     if (!m_image.isNull())
         painter.drawImage(0, 0, m_image);
-    painter.setPen(palette().color(QPalette::Dark));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The border is filled, not stroked, so it covers whole widget pixels
+    // at any scale and no row of the bar shows outside it.
+    const QColor border = palette().color(QPalette::Dark);
+    const QRect box = rect();
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), border);
+    painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), border);
+    painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), border);
+    painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), border);
 }
 
 void PictureBox::resizeEvent(QResizeEvent *event)
@@ -55,8 +66,8 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 void DrawProgress(PictureBox &PictureBox, int Percent)
 {
     QImage &image = PictureBox.Image();
-    const int W = image.width();
-    const int H = image.height();
+    const int W = PictureBox.width();
+    const int H = PictureBox.height();
     const double X = W * static_cast<double>(Percent) / 100.0;
     {
         QPainter painter(&image);
