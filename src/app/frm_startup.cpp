@@ -73,7 +73,6 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
         }
         g.CrLf = QStringLiteral("\r\n");
         g.TabChar = QStringLiteral("\t");
-        QApplication::setApplicationDisplayName(QStringLiteral("Glyphor"));
         const QString versionLine =
             QStringLiteral("Version %1.%2 32-bit").arg(MajorVersion).arg(MinorVersion);
         g.CommandLine = m_arguments.join(u' ');

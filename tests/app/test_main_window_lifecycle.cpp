@@ -366,6 +366,9 @@ TEST(Startup, SetsTheSharedStateAndShowsTheMainWindow)
         EXPECT_TRUE(main->isVisible());
         EXPECT_FALSE(splash.isVisible());
         EXPECT_FALSE(QFile::exists(f.appDir() + QStringLiteral("left.FOT")));
+        // A display name would be appended to every window and message box
+        // title on the desktop ("Please Note — Glyphor").
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     }
 }
 
