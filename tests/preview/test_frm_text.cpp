@@ -464,7 +464,7 @@ TEST_F(FrmTextTest, MissingClosingQuoteLoadsAndSurvivesARemove)
     EXPECT_EQ(textFileBytes(), QByteArray("\"B\",\"two\r\nlines\"\r\n"));
 }
 
-TEST_F(FrmTextTest, Windows1252FileLoadsAndIsRewrittenInUtf8)
+TEST_F(FrmTextTest, Windows1252FileLoadsAndRemoveKeepsTheOtherRecordsBytes)
 {
     writeTextFile("\"Caf\xe9\",\"\x93quoted\x94\"\r\n\"Other\",\"x\"\r\n");
     auto d = open();
@@ -473,7 +473,7 @@ TEST_F(FrmTextTest, Windows1252FileLoadsAndIsRewrittenInUtf8)
     EXPECT_EQ(txtURL(*d)->toPlainText(), QString::fromUtf8("\u201cquoted\u201d"));
     clickEntry(*d, "Other");
     QTest::mouseClick(button(*d, "cmdRemove"), Qt::LeftButton);
-    EXPECT_EQ(textFileBytes(), QByteArray("\"Caf\xc3\xa9\",\"\xe2\x80\x9cquoted\xe2\x80\x9d\"\r\n"));
+    EXPECT_EQ(textFileBytes(), QByteArray("\"Caf\xe9\",\"\x93quoted\x94\"\r\n"));
 }
 
 enum class CloseBy { CloseButton, Escape, CloseBox };
