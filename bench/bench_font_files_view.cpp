@@ -65,7 +65,7 @@ struct FolderView
 void BM_OpenFolder(benchmark::State &state)
 {
     FolderView view(static_cast<int>(state.range(0)));
-    DirListBox &folders = *view.window().dirDirectory;
+    DirListBox &folders = *ui(view.window()).dirDirectory;
     for (auto _ : state) {
         state.PauseTiming();
         folders.SetPath(view.empty);
@@ -73,7 +73,7 @@ void BM_OpenFolder(benchmark::State &state)
         state.ResumeTiming();
         folders.SetPath(view.fonts);
     }
-    state.counters["rows"] = view.window().grdFiles->Model().Rows();
+    state.counters["rows"] = ui(view.window()).grdFiles->Model().Rows();
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -82,13 +82,13 @@ void BM_PaintAfterFill(benchmark::State &state)
 {
     FolderView view(static_cast<int>(state.range(0)));
     frmMain &w = view.window();
-    w.dirDirectory->SetPath(view.fonts);
+    ui(w).dirDirectory->SetPath(view.fonts);
     QApplication::processEvents();
     for (auto _ : state) {
         w.repaint();
         QApplication::processEvents();
     }
-    state.counters["rows"] = w.grdFiles->Model().Rows();
+    state.counters["rows"] = ui(w).grdFiles->Model().Rows();
 }
 
 } // namespace

@@ -65,7 +65,7 @@ struct PreviewWindow
         frmMain &w = fixture.load();
         w.show();
         QApplication::processEvents();
-        w.dirDirectory->SetPath(fonts);
+        ui(w).dirDirectory->SetPath(fonts);
     }
 
     frmMain &window() { return fixture.window(); }
@@ -78,7 +78,7 @@ void BM_ShowFontFile(benchmark::State &state)
 {
     PreviewWindow preview(packageFonts());
     frmMain &w = preview.window();
-    const int count = w.filFile.ListCount();
+    const int count = MainWindowProbe::filFile(w).ListCount();
     if (count < 2) {
         state.SkipWithError("no font files found");
         return;
@@ -88,7 +88,7 @@ void BM_ShowFontFile(benchmark::State &state)
     for (auto _ : state) {
         index = (index + 1) % count;
         const auto start = std::chrono::steady_clock::now();
-        w.filFile.SetListIndex(index);
+        MainWindowProbe::filFile(w).SetListIndex(index);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         times.push_back(took.count());
     }
@@ -104,17 +104,17 @@ void BM_Fit(benchmark::State &state)
 {
     PreviewWindow preview({WideFace});
     frmMain &w = preview.window();
-    w.txtFontSize->setText(QStringLiteral("99"));
-    w.CheckAndChangeHeight();
-    const int largest = w.txtFontSize->text().toInt();
+    ui(w).txtFontSize->setText(QStringLiteral("99"));
+    MainWindowProbe::CheckAndChangeHeight(w);
+    const int largest = ui(w).txtFontSize->text().toInt();
     const int requested = state.range(0) == 99 ? 99 : largest + static_cast<int>(state.range(0));
     const QString text = QString::number(requested);
     for (auto _ : state) {
-        w.txtFontSize->setText(text);
-        w.CheckAndChangeHeight();
+        ui(w).txtFontSize->setText(text);
+        MainWindowProbe::CheckAndChangeHeight(w);
     }
-    state.counters["fitted"] = w.txtFontSize->text().toInt();
-    state.counters["steps"] = requested - w.txtFontSize->text().toInt();
+    state.counters["fitted"] = ui(w).txtFontSize->text().toInt();
+    state.counters["steps"] = requested - ui(w).txtFontSize->text().toInt();
 }
 
 // One pass of the fitting: a size given to the measuring box, its height set

@@ -1,7 +1,7 @@
 #include "app/app_identity.h"
 
-#include "app/globals.h"
-#include "app/project_info.h"
+#include "base/globals.h"
+#include "base/project_info.h"
 
 #include <QGuiApplication>
 #include <QIcon>

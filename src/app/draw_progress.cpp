@@ -72,8 +72,8 @@ void DrawProgress(PictureBox &PictureBox, int Percent)
     {
         QPainter painter(&image);
         painter.fillRect(QRectF(0, 0, X, H), PictureBox.FillColor);
-        // The original started the background one twip past the bar; in pixels
-        // that would leave a stale column, so it starts where the bar ends.
+        // The background starts where the bar ends: one twip further would
+        // leave a stale column of pixels.
         painter.fillRect(QRectF(X, 0, W - X, H), PictureBox.BackColor);
         const QString label = QString::number(Percent) + u'%';
         painter.setFont(PictureBox.font());

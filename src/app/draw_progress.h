@@ -5,8 +5,8 @@
 
 namespace glyphor {
 
-// A picture box that keeps what was drawn on it (the original's persistent
-// drawing): painting goes into an image, which the widget shows.
+// A picture box that keeps what was drawn on it (persistent drawing):
+// painting goes into an image, which the widget shows.
 class PictureBox : public QWidget
 {
     Q_OBJECT

@@ -1,11 +1,13 @@
 #include "app/frm_main.h"
 
-#include "app/conversions.h"
-#include "app/error_advice.h"
-#include "app/error_trap.h"
-#include "app/globals.h"
-#include "app/key_codes.h"
-#include "app/twips.h"
+#include "base/conversions.h"
+#include "base/error_advice.h"
+#include "base/error_trap.h"
+#include "base/form_tools.h"
+#include "base/globals.h"
+#include "base/key_codes.h"
+#include "base/titled_list_file.h"
+#include "base/twips.h"
 #include "catalog/check_pictures.h"
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
@@ -20,7 +22,7 @@
 #include "platform/process_launcher.h"
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
-#include "preview/sample_texts.h"
+#include "preview/size_scroll_bar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,11 +40,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace glyphor {
 
 namespace {
-
-const QString CopyrightNotice = QStringLiteral("Copyright \u00A9 1997-2026 Brackwell Software");
 
 // The rows of the contact lines in the Technical Support message.
 const QString SupportContacts = QStringLiteral(
@@ -68,25 +70,6 @@ QString singleText(double value)
 
 } // namespace
 
-SizeScrollBar::SizeScrollBar(QWidget *parent)
-    : QScrollBar(Qt::Vertical, parent)
-{
-    // Qt's value grows downwards; the size is stored mirrored so that the top
-    // end is 99 and the upper arrow enlarges.
-    setRange(Max, Min);
-    setSingleStep(1);
-    setPageStep(1);
-    setValue(Min + Max - 12);
-    connect(this, &QScrollBar::valueChanged, this, &SizeScrollBar::Change);
-}
-
-void SizeScrollBar::SetValue(int size)
-{
-    if (size < Max || size > Min)
-        throw RuntimeError(380);
-    setValue(Min + Max - size);
-}
-
 frmMain::frmMain(Services &services, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services)
@@ -103,28 +86,33 @@ frmMain::frmMain(Services &services, QWidget *parent)
     createControls();
     createMenus();
     placeControls();
-    qApp->installEventFilter(this);
+    watchControls();
 }
 
-frmMain::~frmMain()
+frmMain::~frmMain() = default;
+
+void frmMain::watchControls()
 {
-    qApp->removeEventFilter(this);
+    // The window sees its controls' keys and focus changes before they do;
+    // dialogs and other windows are not watched.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 void frmMain::createControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    QFont formFont(m_services.fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
-    formFont.setPointSizeF(8.25);
-    formFont.setBold(true);
-    client->setFont(formFont);
+    client->setFont(FormFont(m_services.fonts));
     setCentralWidget(client);
 
     tabBy = new QTabWidget(client);
     tabBy->setObjectName(QStringLiteral("tabBy"));
-    tabBy->addTab(new QWidget(tabBy), QStringLiteral("Installed Typefaces"));
-    tabBy->addTab(new QWidget(tabBy), QStringLiteral("TTF files"));
+    tabBy->addTab(new QWidget(tabBy), QString());
+    tabBy->addTab(new QWidget(tabBy), QString());
+    showTabCaption(0, false);
+    showTabCaption(1, false);
     tabBy->setFocusPolicy(Qt::TabFocus);
 
     // The controls of both tabs are children of the tab control itself and
@@ -216,27 +204,28 @@ void frmMain::createControls()
 
 void frmMain::placeControls()
 {
-    centralWidget()->setFixedSize(TwipsRect(0, 0, 5445, 5955).size());
-    tabBy->setGeometry(TwipsRect(60, 60, 5325, 2835));
-    Picture1->setGeometry(TwipsRect(120, 450, 5085, 1875));
+    const double dpi = logicalDpiX();
+    centralWidget()->setFixedSize(TwipsRect(0, 0, 5445, 5955, dpi).size());
+    tabBy->setGeometry(TwipsRect(60, 60, 5325, 2835, dpi));
+    Picture1->setGeometry(TwipsRect(120, 450, 5085, 1875, dpi));
     grdFonts->setGeometry(0, 0, Picture1->width(), Picture1->height());
-    lblFIIW->move(TwipsRect(2400, 2400, 0, 0).topLeft());
-    Picture2->setGeometry(TwipsRect(120, 450, 1845, 1875));
+    lblFIIW->move(TwipsRect(2400, 2400, 0, 0, dpi).topLeft());
+    Picture2->setGeometry(TwipsRect(120, 450, 1845, 1875, dpi));
     grdFiles->setGeometry(0, 0, Picture2->width(), Picture2->height());
-    dirDirectory->setGeometry(TwipsRect(2070, 450, 3135, 1830));
-    drvDrive->setGeometry(TwipsRect(2070, 2400, 3135, 315));
-    lblFileName->move(TwipsRect(120, 390, 0, 0).topLeft());
-    Frame1->setGeometry(TwipsRect(60, 2940, 5325, 2715));
-    lblFontName->move(TwipsRect(150, 345, 0, 0).topLeft());
+    dirDirectory->setGeometry(TwipsRect(2070, 450, 3135, 1830, dpi));
+    drvDrive->setGeometry(TwipsRect(2070, 2400, 3135, 315, dpi));
+    lblFileName->move(TwipsRect(120, 390, 0, 0, dpi).topLeft());
+    Frame1->setGeometry(TwipsRect(60, 2940, 5325, 2715, dpi));
+    lblFontName->move(TwipsRect(150, 345, 0, 0, dpi).topLeft());
     SetTypefaceCaption(lblFontName->text());
-    txtFontName->setGeometry(TwipsRect(1260, 300, 2265, 285));
+    txtFontName->setGeometry(TwipsRect(1260, 300, 2265, 285, dpi));
     Label1_0->adjustSize();
-    Label1_0->move(TwipsRect(3810, 345, 0, 0).topLeft()
-                   - QPoint(Label1_0->width() - TwipsToPixels(765), 0));
-    txtFontSize->setGeometry(TwipsRect(4620, 308, 345, 285));
-    vscSize->setGeometry(TwipsRect(5010, 300, 165, 300));
-    txtDisp->setGeometry(TwipsRect(150, 690, 5025, 1875));
-    lblStatusBar->setGeometry(TwipsRect(0, 5700, 5445, 255));
+    Label1_0->move(TwipsRect(3810, 345, 0, 0, dpi).topLeft()
+                   - QPoint(Label1_0->width() - TwipsToPixels(765, dpi), 0));
+    txtFontSize->setGeometry(TwipsRect(4620, 308, 345, 285, dpi));
+    vscSize->setGeometry(TwipsRect(5010, 300, 165, 300, dpi));
+    txtDisp->setGeometry(TwipsRect(150, 690, 5025, 1875, dpi));
+    lblStatusBar->setGeometry(TwipsRect(0, 5700, 5445, 255, dpi));
     for (QWidget *w : std::initializer_list<QWidget *>{Picture1, lblFIIW, Picture2, dirDirectory,
                                                        drvDrive})
         w->raise();
@@ -395,22 +384,9 @@ void frmMain::SetTab(int tab)
     tabBy->setCurrentIndex(tab);
 }
 
-void frmMain::SetTabCaption(int tab, const QString &caption)
-{
-    tabBy->setTabText(tab, caption);
-}
-
 QString frmMain::TabCaption(int tab) const
 {
     return tabBy->tabText(tab);
-}
-
-void frmMain::setBusy(bool busy)
-{
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
 }
 
 int frmMain::windowTopTwips() const
@@ -425,15 +401,9 @@ int frmMain::windowLeftTwips() const
 
 void frmMain::Form_Load()
 {
-    const auto failure = Trapped([this] {
-        setBusy(true);
+    RunHandler(*this, m_services.dialogs, [this] {
+        std::optional<BusyPointer> busy(std::in_place, *this);
         m_g.AppDir = withTrailingSlash(m_services.system.AppDir());
-
-        // The style component's readiness; FreeType stands in for the maker's
-        // helper program, so nothing is started when it is not ready.
-        std::int16_t ready = 0;
-        IgnoringErrors([&] { ready = m_services.styleReader.GetReady(); });
-        (void)ready;
 
         FontsCheckList.SetBaseControl(grdFonts->Model());
         FontsCheckList.SetCheckedPicture(imgChecked);
@@ -477,7 +447,7 @@ void frmMain::Form_Load()
         const int storedSize = RoundHalfEven(Val(txtFontSize->text()));
         if (Val(txtFontSize->text()) > 0 && storedSize >= SizeScrollBar::Max
             && storedSize <= SizeScrollBar::Min) {
-            vscSize->SetValue(storedSize);
+            vscSize->SetSize(storedSize);
         } else {
             txtFontSize->setText(QStringLiteral("12"));
         }
@@ -538,12 +508,12 @@ void frmMain::Form_Load()
                                       : QStringLiteral("Typeface (file):"));
         if (showFontCount == QLatin1String("True")) {
             selShowFontCount->setChecked(true);
-            SetTabCaption(0, QStringLiteral("Installed Typefaces (%1)").arg(lstFonts.ListCount()));
-            SetTabCaption(1, QStringLiteral("TTF files (%1)").arg(filFile.ListCount()));
+            showTabCaption(0, true);
+            showTabCaption(1, true);
         } else {
             selShowFontCount->setChecked(false);
         }
-        setBusy(false);
+        busy.reset();
         // The first installed typeface is previewed when its view is shown.
         if (wantedTab != 0)
             return;
@@ -552,10 +522,6 @@ void frmMain::Form_Load()
             grdFonts_Click();
         });
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
 }
 
 void frmMain::readDynamicMenuFile(const QString &fileName, QMenu *menu,
@@ -601,8 +567,8 @@ void frmMain::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    const auto failure = Trapped([this] {
-        setBusy(true);
+    BusyPointer busy(*this);
+    const bool saved = RunHandler(*this, m_services.dialogs, [this] {
         SettingsStore &store = m_services.settings;
         const QRect screen = QApplication::primaryScreen()->geometry();
         const int top = windowTopTwips();
@@ -621,11 +587,8 @@ void frmMain::Form_Unload()
                     selShowFontCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
         saveSetting(store, QStringLiteral("InternetBrowser"), m_g.InternetBrowser);
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
+    if (!saved)
         return;
-    }
     IgnoringErrors([this] {
         if (!CurrentFontFile.isEmpty()) {
             const QString resource = m_g.AppDir + ResourceFileName(CurrentFontFile);
@@ -636,7 +599,6 @@ void frmMain::Form_Unload()
     });
     IgnoringErrors([this] { deleteMatching(m_g.AppDir, QStringLiteral("*.FOT")); });
     IgnoringErrors([this] { deleteMatching(m_g.AppDir, QStringLiteral("*.FOR")); });
-    setBusy(false);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -647,7 +609,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::selExit_Click()
 {
-    setBusy(true);
+    BusyPointer busy(*this);
     Form_Unload();
     QApplication::closeAllWindows();
     QCoreApplication::exit(0);
@@ -668,11 +630,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == txtFontSize) {
-            int keyCode = VbKeyCode(key->key());
-            int shift = VbShiftMask(key->modifiers());
-            txtFontSize_KeyDown(keyCode, shift);
+            (void)KeyDownConsumed(*key, [this](int &keyCode, int &shift) {
+                txtFontSize_KeyDown(keyCode, shift);
+            });
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                int keyAscii = 13;
+                int keyAscii = KeyReturn;
                 txtFontSize_KeyPress(keyAscii);
                 if (keyAscii == 0)
                     return true;
@@ -698,17 +660,7 @@ void frmMain::mnufont_Click()
 {
     if (Tab() != 0)
         return;
-    GridModel &grid = grdFonts->Model();
-    const int row = grid.Row();
-    const int col = grid.Col();
-    grid.SetCol(0);
-    bool found = false;
-    const qint64 checked = imgChecked.cacheKey();
-    for (int r = 0; r < grid.Rows() && !found; ++r)
-        found = grid.CellPictureHandle(r, 0) == checked;
-    grid.SetRow(row);
-    grid.SetCol(col);
-    selCopytoDisk->setEnabled(found);
+    selCopytoDisk->setEnabled(!FontsCheckList.CheckedNames().isEmpty());
 }
 
 namespace {
@@ -768,19 +720,14 @@ void frmMain::EditPaste()
 
 void frmMain::startFirstProgram(const QStringList &candidates)
 {
-    const auto failure = Trapped([&] {
-        setBusy(true);
+    RunHandler(*this, m_services.dialogs, [&] {
+        BusyPointer busy(*this);
         ProcessLauncher &launcher = m_services.processes;
         const QString program = launcher.FindProgram(candidates);
         if (program.isEmpty())
             throw RuntimeError(Err::FileNotFound);
         launcher.StartDetached(program, {});
-        setBusy(false);
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
 }
 
 void frmMain::selCharMap_Click()
@@ -797,15 +744,11 @@ void frmMain::selControlPanel_Click()
 
 void frmMain::selAbout_Click()
 {
-    const auto failure = Trapped([this] {
+    RunHandler(*this, m_services.dialogs, [this] {
         m_services.dialogs.About(QString(),
                                  m_g.VersionText + QStringLiteral(" 32-bit") + m_g.CrLf
                                      + CopyrightNotice);
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
 }
 
 void frmMain::selTechnicalSupport_Click()
@@ -819,85 +762,6 @@ void frmMain::selTechnicalSupport_Click()
         + QStringLiteral("Please include the version of Glyphor and Windows you are running and ")
         + QStringLiteral("a detailed description of the problem.");
     m_services.dialogs.MsgBox(message, Mb::Information, QStringLiteral("Technical Support"));
-}
-
-void frmMain::selRefreshTypefaceList_Click()
-{
-    setBusy(true);
-    // Fonts installed by other programs since start are seen only after the
-    // font caches are brought up to date.
-    m_services.fonts.BroadcastFontChange();
-    LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
-    FillCheckedList(lstFonts, FontsCheckList);
-    setBusy(false);
-}
-
-void frmMain::gridClick(Grid &grid, CheckedListBox &list, void (frmMain::*textAction)())
-{
-    GridModel &model = grid.Model();
-    if (model.Col() == 0) {
-        lblStatusBar->clear();
-        list.DblClick();
-    }
-    if (model.Col() == 1)
-        (this->*textAction)();
-}
-
-void frmMain::gridKeyDown(Grid &grid, CheckedListBox &list, int &KeyCode, int &Shift)
-{
-    if (KeyCode != 32)
-        return;
-    GridModel &model = grid.Model();
-    if (model.SelStartCol() == 1) {
-        model.SetSelStartCol(0);
-        model.SetCol(0);
-        list.KeyDown(KeyCode, Shift);
-        model.SetCol(1);
-    } else if (model.SelStartCol() == 0) {
-        list.KeyDown(KeyCode, Shift);
-    }
-}
-
-bool frmMain::previewsOnKeyUp(Grid &grid, int KeyCode)
-{
-    // Page Up, Page Down, Up, Right and Down preview the row reached.
-    const bool navigation = KeyCode == 33 || KeyCode == 34 || KeyCode == 38 || KeyCode == 39
-                            || KeyCode == 40;
-    return navigation && grid.Model().Col() != 0;
-}
-
-void frmMain::grdFonts_Click()
-{
-    gridClick(*grdFonts, FontsCheckList, &frmMain::previewSelectedTypeface);
-}
-
-void frmMain::grdFonts_KeyDown(int &KeyCode, int &Shift)
-{
-    gridKeyDown(*grdFonts, FontsCheckList, KeyCode, Shift);
-}
-
-void frmMain::grdFonts_KeyUp(int &KeyCode, int &Shift)
-{
-    (void)Shift;
-    if (previewsOnKeyUp(*grdFonts, KeyCode))
-        grdFonts_Click();
-}
-
-void frmMain::grdFiles_Click()
-{
-    gridClick(*grdFiles, FilesCheckList, &frmMain::showFontFileRow);
-}
-
-void frmMain::grdFiles_KeyDown(int &KeyCode, int &Shift)
-{
-    gridKeyDown(*grdFiles, FilesCheckList, KeyCode, Shift);
-}
-
-void frmMain::grdFiles_KeyUp(int &KeyCode, int &Shift)
-{
-    (void)Shift;
-    if (previewsOnKeyUp(*grdFiles, KeyCode))
-        grdFiles_Click();
 }
 
 } // namespace glyphor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services.h"
+#include "base/services.h"
 #include "catalog/checked_list_box.h"
 #include "catalog/file_list_box.h"
 #include "catalog/sorted_list.h"
@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QScrollBar>
 
 #include <functional>
 #include <vector>
@@ -26,32 +25,26 @@ namespace glyphor {
 class DirListBox;
 class DriveListBox;
 class Grid;
+class SizeScrollBar;
 struct Globals;
 
-// The preview's size scroll bar: its top end is 99 and its bottom end 1, so
-// the upper arrow makes the size larger. Value() is the size.
-class SizeScrollBar : public QScrollBar
-{
-    Q_OBJECT
-
-public:
-    explicit SizeScrollBar(QWidget *parent = nullptr);
-    Q_DISABLE_COPY_MOVE(SizeScrollBar)
-
-    static constexpr int Min = 99;
-    static constexpr int Max = 1;
-
-    int Value() const { return Min + Max - value(); }
-    // Raises RuntimeError 380 (invalid property value) outside 1 to 99.
-    void SetValue(int size);
-
-Q_SIGNALS:
-    // The value changed, by the user or by code.
-    void Change();
-};
+namespace test {
+class MainWindowProbe;
+}
 
 // The main window: the two catalog views on their tabs, the preview pane,
-// the status line and the whole menu bar.
+// the status line and the whole menu bar. Its controls are private; each
+// has an object name equal to its name.
+//
+// The handlers are split by area: frm_main.cpp builds the window, loads and
+// unloads it and holds the menus' small commands; frm_main_catalog.cpp the
+// two views, their tabs and the checked lists; frm_main_preview.cpp the
+// preview pane and the sample texts.
+//
+// A dialog is opened by a handler here with plain values (services, texts,
+// the tab shown) and reports back through its own signals or return values;
+// no dialog sees this class. See selARCST_Click for the shape: the modal
+// dialog runs, and the menu it changes is rebuilt from what it reports.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -65,6 +58,110 @@ public:
     void Form_Load();
     // Saves the settings and releases the temporary font resources.
     void Form_Unload();
+
+    // The tab shown (0 installed typefaces, 1 font files).
+    int Tab() const;
+    // Raises RuntimeError 380 for a tab that does not exist.
+    void SetTab(int tab);
+    QString TabCaption(int tab) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class test::MainWindowProbe;
+
+    // frm_main.cpp: the window, its menus, load and unload.
+    void createControls();
+    void createMenus();
+    void placeControls();
+    void watchControls();
+    void showTabControls(int tab);
+    // Creates elements 1.. of a dynamic menu array after its element 0.
+    void fillDynamicMenu(QMenu *menu, std::vector<QAction *> &items, const QStringList &captions,
+                         const std::function<void(int)> &onClick);
+    void readDynamicMenuFile(const QString &fileName, QMenu *menu,
+                             std::vector<QAction *> &items, const std::function<void(int)> &onClick);
+    // Starts the first of candidates found; none found is error 53.
+    void startFirstProgram(const QStringList &candidates);
+    // The caption of the typeface name box.
+    void SetTypefaceCaption(const QString &caption);
+    int windowTopTwips() const;
+    int windowLeftTwips() const;
+
+    void selExit_Click();
+    void mnufont_Click();
+    void selCharMap_Click();
+    void selControlPanel_Click();
+    void selAbout_Click();
+    void selTechnicalSupport_Click();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+
+    // frm_main_catalog.cpp: the installed typefaces, the font files view,
+    // the view tabs and the checked lists.
+    void selRefreshTypefaceList_Click();
+    void grdFonts_Click();
+    void grdFonts_KeyDown(int &KeyCode, int &Shift);
+    void grdFonts_KeyUp(int &KeyCode, int &Shift);
+    void grdFiles_Click();
+    void grdFiles_KeyDown(int &KeyCode, int &Shift);
+    void grdFiles_KeyUp(int &KeyCode, int &Shift);
+    void drvDrive_Change();
+    void drvDrive_KeyDown(int &KeyCode, int &Shift);
+    void dirDirectory_Change();
+    void dirDirectory_KeyDown(int &KeyCode, int &Shift);
+    void filFile_PathChange();
+    void selChangetoFontDir_Click();
+    void tabBy_Click(int PreviousTab);
+    void selCheckAll_Click();
+    void selUncheckAll_Click();
+    void selShowFontCount_Click();
+    void mnufontInst_Click();
+    void selFontFiles_Click();
+    // The host form's forwarding of a checked list's grid events.
+    void gridClick(Grid &grid, CheckedListBox &list, void (frmMain::*textAction)());
+    void gridKeyDown(Grid &grid, CheckedListBox &list, int &KeyCode, int &Shift);
+    bool previewsOnKeyUp(Grid &grid, int KeyCode);
+    void checkAllRows(bool check);
+    void previewSelectedTypeface();
+    void showFontFileRow();
+    // A typeface or file the preview cannot show: empty boxes and a note.
+    void showUndisplayable();
+    // Writes a tab's caption, with the number of its fonts or without.
+    void showTabCaption(int tab, bool withCount);
+
+    // frm_main_preview.cpp: the preview pane and the sample texts.
+    void CheckAndChangeHeight();
+    void PreviewTTFFile();
+    void filFile_Click();
+    void vscSize_Change();
+    void txtFontSize_KeyPress(int &KeyAscii);
+    void txtFontSize_KeyDown(int &KeyCode, int &Shift);
+    void txtFontSize_GotFocus();
+    void txtFontSize_LostFocus();
+    void txtDisp_GotFocus();
+    void txtFontName_Change();
+    void selIncreaseSize_Click();
+    void selDecreaseSize_Click();
+    void selShowAllChars_Click();
+    void selTheQuick_Click();
+    void selARCST_Click();
+    void selDesc_Click(int Index);
+    // Replaces the custom-text items after the dialog closes.
+    void RebuildCustomTextMenu(const QStringList &titles);
+    void SetDispFontSize(double size);
+    // Gives the preview box a font. Each new font costs a search of the font
+    // database, so a change is made once, with all its parts, and only when
+    // the font really differs.
+    void applyDispFont(const QFont &font);
+
+    Services &m_services;
+    Globals &m_g;
+    bool m_unloaded = false;
+    int m_previousTab = 0;
 
     // Controls.
     QTabWidget *tabBy = nullptr;
@@ -85,7 +182,7 @@ public:
     QPlainTextEdit *txtDisp = nullptr;
     QLabel *lblStatusBar = nullptr;
 
-    // Hidden working controls.
+    // Hidden working controls and state.
     SortedList lstFonts;
     SortedList lstDupes;
     FileListBox filFile{QStringLiteral("*.ttf")};
@@ -95,7 +192,6 @@ public:
     MeasuringBox txtCheckHeight;
     QImage imgChecked;
     QImage imgUnchecked;
-
     CheckedListBox FontsCheckList;
     CheckedListBox FilesCheckList;
     QString CurrentFontFile;
@@ -141,114 +237,6 @@ public:
     QMenu *mnuHelp = nullptr;
     QAction *selTechnicalSupport = nullptr;
     QAction *selAbout = nullptr;
-
-    // Start-up and shutdown.
-    void selExit_Click();
-
-    // Menus and small commands.
-    void mnufont_Click();
-    void selCharMap_Click();
-    void selControlPanel_Click();
-    void selAbout_Click();
-    void selTechnicalSupport_Click();
-    void EditCut();
-    void EditCopy();
-    void EditPaste();
-
-    // Installed typefaces and the checked lists.
-    void selRefreshTypefaceList_Click();
-    void grdFonts_Click();
-    void grdFonts_KeyDown(int &KeyCode, int &Shift);
-    void grdFonts_KeyUp(int &KeyCode, int &Shift);
-    void grdFiles_Click();
-    void grdFiles_KeyDown(int &KeyCode, int &Shift);
-    void grdFiles_KeyUp(int &KeyCode, int &Shift);
-
-    // Font files view.
-    void drvDrive_Change();
-    void drvDrive_KeyDown(int &KeyCode, int &Shift);
-    void dirDirectory_Change();
-    void dirDirectory_KeyDown(int &KeyCode, int &Shift);
-    void filFile_PathChange();
-    void selChangetoFontDir_Click();
-
-    // View tabs, selection and counts.
-    void tabBy_Click(int PreviousTab);
-    void selCheckAll_Click();
-    void selUncheckAll_Click();
-    void selShowFontCount_Click();
-    void mnufontInst_Click();
-    void selFontFiles_Click();
-
-    // Preview pane.
-    void CheckAndChangeHeight();
-    void PreviewTTFFile();
-    void filFile_Click();
-    void vscSize_Change();
-    void txtFontSize_KeyPress(int &KeyAscii);
-    void txtFontSize_KeyDown(int &KeyCode, int &Shift);
-    void txtFontSize_GotFocus();
-    void txtFontSize_LostFocus();
-    void txtDisp_GotFocus();
-    void txtFontName_Change();
-    void selIncreaseSize_Click();
-    void selDecreaseSize_Click();
-
-    // Sample texts.
-    void selShowAllChars_Click();
-    void selTheQuick_Click();
-    void selARCST_Click();
-    void selDesc_Click(int Index);
-    // Replaces the custom-text items after the dialog closes.
-    void RebuildCustomTextMenu(const QStringList &titles);
-
-    // The tab shown (0 installed typefaces, 1 font files).
-    int Tab() const;
-    // Raises RuntimeError 380 for a tab that does not exist.
-    void SetTab(int tab);
-    void SetTabCaption(int tab, const QString &caption);
-    // The caption of the typeface name box.
-    void SetTypefaceCaption(const QString &caption);
-    QString TabCaption(int tab) const;
-
-    Services &services() { return m_services; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void createControls();
-    void createMenus();
-    void placeControls();
-    void showTabControls(int tab);
-    // Creates elements 1.. of a dynamic menu array after its element 0.
-    void fillDynamicMenu(QMenu *menu, std::vector<QAction *> &items, const QStringList &captions,
-                         const std::function<void(int)> &onClick);
-    void readDynamicMenuFile(const QString &fileName, QMenu *menu,
-                             std::vector<QAction *> &items, const std::function<void(int)> &onClick);
-    // The host form's forwarding of a checked list's grid events.
-    void gridClick(Grid &grid, CheckedListBox &list, void (frmMain::*textAction)());
-    void gridKeyDown(Grid &grid, CheckedListBox &list, int &KeyCode, int &Shift);
-    bool previewsOnKeyUp(Grid &grid, int KeyCode);
-    void checkAllRows(bool check);
-    // Starts the first of candidates found; none found is error 53.
-    void startFirstProgram(const QStringList &candidates);
-    void previewSelectedTypeface();
-    void showFontFileRow();
-    void setBusy(bool busy);
-    void SetDispFontSize(double size);
-    // Gives the preview box a font. Each new font costs a search of the font
-    // database, so a change is made once, with all its parts, and only when
-    // the font really differs.
-    void applyDispFont(const QFont &font);
-    int windowTopTwips() const;
-    int windowLeftTwips() const;
-
-    Services &m_services;
-    Globals &m_g;
-    bool m_unloaded = false;
-    int m_previousTab = 0;
 };
 
 } // namespace glyphor

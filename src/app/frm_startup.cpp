@@ -1,13 +1,15 @@
 #include "app/frm_startup.h"
 
-#include "app/error_trap.h"
 #include "app/frm_main.h"
-#include "app/globals.h"
-#include "app/twips.h"
+#include "base/error_trap.h"
+#include "base/form_tools.h"
+#include "base/globals.h"
+#include "base/twips.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/font_system.h"
 #include "platform/instance_lock.h"
+#include "platform/runtime_error.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,11 +17,9 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace glyphor {
+#include <optional>
 
-namespace {
-const QString CopyrightNotice = QStringLiteral("Copyright \u00A9 1997-2026 Brackwell Software");
-}
+namespace glyphor {
 
 frmStartup::frmStartup(Services &services, InstanceLock &lock, const QStringList &arguments)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -28,10 +28,7 @@ frmStartup::frmStartup(Services &services, InstanceLock &lock, const QStringList
     , m_arguments(arguments)
 {
     setObjectName(QStringLiteral("frmStartup"));
-    QFont formFont(services.fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
-    formFont.setPointSizeF(8.25);
-    formFont.setBold(true);
-    setFont(formFont);
+    setFont(FormFont(services.fonts));
     setFixedSize(TwipsRect(0, 0, 5490, 2505).size());
 
     lblVer = new QLabel(this);
@@ -66,7 +63,14 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
     Globals &g = m_services.globals;
     std::unique_ptr<frmMain> main;
     bool secondInstance = false;
-    const auto failure = Trapped([&] {
+    std::optional<BusyPointer> busy;
+    const auto reportFailure = [&](const RuntimeError &failure) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        m_services.dialogs.MsgBox(failure.description() + QStringLiteral("; ") + g.CrLf
+                                      + QStringLiteral("Err_frmStart_Form_Load"),
+                                  Mb::Information, QStringLiteral("Please Note"));
+    };
+    const bool loaded = RunHandler(*this, [&] {
         if (!m_lock.TryAcquire()) {
             secondInstance = true;
             return;
@@ -74,11 +78,11 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
         g.CrLf = QStringLiteral("\r\n");
         g.TabChar = QStringLiteral("\t");
         const QString versionLine =
-            QStringLiteral("Version %1.%2 32-bit").arg(MajorVersion).arg(MinorVersion);
+            QStringLiteral("Version %1 32-bit").arg(VersionNumber);
         g.CommandLine = m_arguments.join(u' ');
         if (g.CommandLine == QLatin1String("/verfont"))
             g.VerifyFontDir = True;
-        g.VersionText = QStringLiteral("Glyphor Version %1.%2").arg(MajorVersion).arg(MinorVersion);
+        g.VersionText = QStringLiteral("Glyphor Version %1").arg(VersionNumber);
         lblVer->setText(versionLine);
         lblVer->adjustSize();
         lblVer->move(TwipsToPixels(5340, logicalDpiX()) - lblVer->width(),
@@ -89,26 +93,18 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
         repaint();
-        setCursor(Qt::WaitCursor);
+        busy.emplace(*this);
 
         main = std::make_unique<frmMain>(m_services);
         main->setWindowTitle(QStringLiteral("Glyphor"));
         main->Form_Load();
-    });
-    if (secondInstance)
+    }, reportFailure);
+    if (secondInstance || !loaded)
         return nullptr;
-    if (failure) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        unsetCursor();
-        m_services.dialogs.MsgBox(failure->description() + QStringLiteral("; ") + g.CrLf
-                                      + QStringLiteral("Err_frmStart_Form_Load"),
-                                  Mb::Information, QStringLiteral("Please Note"));
-        return nullptr;
-    }
     IgnoringErrors([&] { deleteMatching(g.AppDir, QStringLiteral("*.FOT")); });
     IgnoringErrors([&] { deleteMatching(g.AppDir, QStringLiteral("*.FOR")); });
     main->show();
-    unsetCursor();
+    busy.reset();
     hide();
     return main;
 }

@@ -1,5 +1,6 @@
 #include "catalog/checked_list_box.h"
 
+#include "base/key_codes.h"
 #include "catalog/grid_model.h"
 #include "platform/runtime_error.h"
 
@@ -9,8 +10,6 @@ namespace glyphor {
 
 namespace {
 
-constexpr int SpaceBar = 32;
-constexpr int CheckColumnWidth = 225;  // twips: the 15-pixel check picture
 constexpr int ScrollBarAllowance = 195; // twips kept free for the scroll bar
 
 qint64 handleOf(const QImage &image)
@@ -79,7 +78,7 @@ void CheckedListBox::SetUnCheckedPicture(const QImage &image)
 void CheckedListBox::KeyDown(int &KeyCode, int &Shift)
 {
     Q_UNUSED(Shift)
-    if (KeyCode == SpaceBar)
+    if (KeyCode == KeySpace)
         DblClick();
 }
 
@@ -159,6 +158,19 @@ bool CheckedListBox::Selected(int Index) const
     if (Index < 0 || Index >= BaseGrid->Rows() || CheckedImage.isNull())
         return false;
     return BaseGrid->CellPictureHandle(Index, BaseGrid->Col()) == handleOf(CheckedImage);
+}
+
+QStringList CheckedListBox::CheckedNames() const
+{
+    QStringList names;
+    const qint64 checked = handleOf(CheckedImage);
+    if (checked == 0)
+        return names;
+    for (int row = 0; row < BaseGrid->Rows(); ++row) {
+        if (BaseGrid->CellPictureHandle(row, 0) == checked)
+            names.append(BaseGrid->CellText(row, 1));
+    }
+    return names;
 }
 
 } // namespace glyphor

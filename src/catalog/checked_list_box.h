@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -9,6 +10,9 @@
 namespace glyphor {
 
 class GridModel;
+
+// The width of a checked list's check column in twips: the 15-pixel picture.
+inline constexpr int CheckColumnWidth = 225;
 
 // A list with a check box in front of every row, built on a two-column
 // grid: column 0 holds the check picture, column 1 the item's text. A row is
@@ -38,6 +42,9 @@ public:
     void SetListindex(int index);
     int Listindex() const;
     bool Selected(int Index) const;
+    // The texts of the checked rows, top to bottom, read without moving the
+    // current cell: what printing and copying work on.
+    QStringList CheckedNames() const;
 
 private:
     GridModel *BaseGrid = nullptr;

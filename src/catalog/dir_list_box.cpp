@@ -1,6 +1,6 @@
 #include "catalog/dir_list_box.h"
 
-#include "app/key_codes.h"
+#include "base/key_codes.h"
 #include "catalog/sorted_list.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"

@@ -1,6 +1,6 @@
 #include "catalog/drive_list_box.h"
 
-#include "app/key_codes.h"
+#include "base/key_codes.h"
 #include "platform/system_info.h"
 
 #include <QAbstractItemView>
@@ -96,11 +96,8 @@ bool DriveListBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view() && event->type() == QEvent::KeyPress) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const int original = VbKeyCode(keyEvent->key());
-        int keyCode = original;
-        int shift = VbShiftMask(keyEvent->modifiers());
-        Q_EMIT KeyDown(keyCode, shift);
-        if (original != 0 && keyCode == 0)
+        if (KeyDownConsumed(*keyEvent,
+                            [this](int &keyCode, int &shift) { Q_EMIT KeyDown(keyCode, shift); }))
             return true;
     }
     return QComboBox::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #include "catalog/file_list_box.h"
 
+#include "base/text_match.h"
 #include "catalog/sorted_list.h"
-
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
@@ -100,11 +100,7 @@ void FileListBox::SetListIndex(int index)
 
 int FileListBox::FindStringExact(const QString &text) const
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        if (QString::compare(m_entries.at(i), text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return glyphor::FindStringExact(m_entries, text);
 }
 
 } // namespace glyphor

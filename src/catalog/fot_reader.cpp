@@ -1,6 +1,7 @@
 #include "catalog/fot_reader.h"
 
 #include "platform/files.h"
+#include "platform/font_resource_layout.h"
 #include "platform/windows_1252.h"
 
 #include <cstdint>
@@ -10,10 +11,10 @@ namespace glyphor {
 
 namespace {
 
-constexpr qsizetype WindowSize = 3000;
+constexpr qsizetype WindowSize = FontResourceLayout::ReadWindow;
 constexpr qsizetype TypefaceLength = 40;
-constexpr qsizetype SecondNameOffset = 1270;
-const QByteArray Marker = QByteArrayLiteral("FONTRES:");
+constexpr qsizetype SecondNameOffset = FontResourceLayout::FamilyOffset;
+using FontResourceLayout::Marker;
 
 // The length of the UTF-8 sequence starting at i, or nullopt when the bytes
 // there are not well-formed UTF-8. A sequence cut short by the end of the

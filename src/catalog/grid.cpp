@@ -1,7 +1,7 @@
 #include "catalog/grid.h"
 
-#include "app/key_codes.h"
-#include "app/twips.h"
+#include "base/key_codes.h"
+#include "base/twips.h"
 #include "catalog/check_pictures.h"
 #include "catalog/grid_model.h"
 
@@ -234,11 +234,7 @@ void Grid::mouseMoveEvent(QMouseEvent *event)
 
 void Grid::keyPressEvent(QKeyEvent *event)
 {
-    const int mapped = VbKeyCode(event->key());
-    int KeyCode = mapped;
-    int Shift = VbShiftMask(event->modifiers());
-    Q_EMIT KeyDown(KeyCode, Shift);
-    if (mapped != 0 && KeyCode == 0) {
+    if (KeyDownConsumed(*event, [this](int &KeyCode, int &Shift) { Q_EMIT KeyDown(KeyCode, Shift); })) {
         event->accept();
         return;
     }

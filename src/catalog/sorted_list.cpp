@@ -1,5 +1,7 @@
 #include "catalog/sorted_list.h"
 
+#include "base/text_match.h"
+
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
@@ -46,7 +48,7 @@ namespace {
 // box compares whole entries.
 QString folded(const QString &text)
 {
-    return text.toCaseFolded();
+    return CaseBlindKey(text);
 }
 
 // An entry's place: its precomputed collation key, then when it was added, so

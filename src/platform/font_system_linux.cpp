@@ -1,6 +1,7 @@
 #include "platform/font_system.h"
 
 #include "platform/files.h"
+#include "platform/font_resource_layout.h"
 #include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
 
@@ -26,12 +27,10 @@ namespace glyphor {
 
 namespace {
 
-// The resource file's layout. Everything the reading rule reads lies in the
-// first 3000 bytes; the font's path follows them.
-constexpr qsizetype FullNameOffset = 8;
-constexpr qsizetype FamilyOffset = 1270;
-constexpr qsizetype PathOffset = 3000;
-const QByteArray Marker = QByteArrayLiteral("FONTRES:");
+using FontResourceLayout::FamilyOffset;
+using FontResourceLayout::FullNameOffset;
+using FontResourceLayout::Marker;
+using FontResourceLayout::PathOffset;
 
 // Cuts UTF-8 text to at most maxBytes without splitting a character.
 QByteArray utf8Within(const QString &text, qsizetype maxBytes)

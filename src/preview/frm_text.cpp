@@ -1,14 +1,13 @@
 #include "preview/frm_text.h"
 
-#include "app/error_advice.h"
-#include "app/globals.h"
-#include "app/services.h"
-#include "app/twips.h"
+#include "base/error_advice.h"
+#include "base/error_trap.h"
+#include "base/form_tools.h"
+#include "base/globals.h"
+#include "base/services.h"
+#include "base/twips.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
-#include "platform/font_system.h"
 #include "platform/runtime_error.h"
-#include "preview/list_file.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,23 +29,6 @@ const QString DoubleQuoteRefused = QStringLiteral(
     "A title or sample text cannot contain a double quote (\"), because text.txt cannot "
     "store it.  Please use another character, such as two single quotes ('').");
 
-// The busy pointer over a widget for the length of a step.
-class BusyPointer
-{
-public:
-    explicit BusyPointer(QWidget *widget)
-        : m_widget(widget)
-    {
-        m_widget->setCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer() { m_widget->unsetCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-
-private:
-    QWidget *m_widget;
-};
-
 bool isEnterKey(const QKeyEvent *key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -57,6 +39,7 @@ bool isEnterKey(const QKeyEvent *key)
 frmText::frmText(Services &services, QWidget *mainWindow)
     : QDialog(mainWindow)
     , m_services(services)
+    , m_list(services.globals.AppDir + TextFileName, services.globals.AppDir + ScratchFileName)
 {
     setObjectName(QStringLiteral("frmText"));
     setWindowTitle(QStringLiteral("Sample Text"));
@@ -64,10 +47,7 @@ frmText::frmText(Services &services, QWidget *mainWindow)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
-    QFont formFont(m_services.fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
-    formFont.setPointSizeF(8.25);
-    formFont.setBold(true);
-    setFont(formFont);
+    setFont(FormFont(m_services.fonts));
 
     createControls();
     placeControls();
@@ -154,11 +134,6 @@ void frmText::placeControls()
     cmdClose->setGeometry(TwipsRect(3330, 4410, 1200, 375, dpi));
 }
 
-QString frmText::textFilePath() const
-{
-    return m_services.globals.AppDir + TextFileName;
-}
-
 // The text box's text with its line breaks as CR LF, as the file keeps them.
 QString frmText::typedText() const
 {
@@ -170,19 +145,18 @@ QString frmText::typedText() const
 
 void frmText::ReadDescIntoArray()
 {
-    const QString path = textFilePath();
-    try {
-        if (!fileExists(path) || fileLength(path) == 0)
+    // The titles read before a failure stay listed.
+    RunHandler(*this, [this] {
+        if (!m_list.HasContent())
             return;
-        clearList();
-        readListFile(path, ListDialogLimit, [this](const ListRecord &record) {
-            TitleArray.append(record.first);
-            TextArray.append(record.second);
-            addListEntry(record.first);
-        });
-    } catch (const RuntimeError &error) {
+        lstDesc->clear();
+        m_list.Load();
+        lstDesc->addItems(m_list.SortedTitles());
+    }, [this](const RuntimeError &error) {
+        lstDesc->clear();
+        lstDesc->addItems(m_list.SortedTitles());
         ReportError(m_services.dialogs, error);
-    }
+    });
 }
 
 QStringList frmText::ListTitles() const
@@ -214,36 +188,16 @@ void frmText::done(int result)
     QDialog::done(result);
 }
 
-void frmText::addListEntry(const QString &title)
-{
-    int row = lstDesc->count();
-    // Entries equal apart from case keep the order in which they were added.
-    while (row > 0
-           && QString::compare(lstDesc->item(row - 1)->text(), title, Qt::CaseInsensitive) > 0)
-        --row;
-    lstDesc->insertItem(row, title);
-}
-
-int frmText::findListEntryExact(const QString &text) const
-{
-    for (int row = 0; row < lstDesc->count(); ++row) {
-        if (QString::compare(lstDesc->item(row)->text(), text, Qt::CaseInsensitive) == 0)
-            return row;
-    }
-    return -1;
-}
-
 void frmText::clearList()
 {
     lstDesc->clear();
-    TitleArray.clear();
-    TextArray.clear();
+    m_list.Clear();
 }
 
 void frmText::txtDesc_Change()
 {
     const QString title = txtDesc->text().trimmed();
-    cmdAdd->setEnabled(findListEntryExact(title) < 0 && !title.isEmpty()
+    cmdAdd->setEnabled(m_list.FindTitle(title) < 0 && !title.isEmpty()
                        && !txtURL->toPlainText().trimmed().isEmpty());
 }
 
@@ -275,15 +229,11 @@ void frmText::lstDesc_Click()
         return;
     cmdRemove->setEnabled(true);
     const QString title = selected.front()->text();
-    const qsizetype entries = std::min<qsizetype>(lstDesc->count(), TitleArray.size());
-    for (qsizetype k = 0; k < entries; ++k) {
-        if (TitleArray[k] == title) {
-            txtDesc->setText(title);
-            QString text = TextArray[k];
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            txtURL->setPlainText(text);
-            return;
-        }
+    if (const auto stored = m_list.SecondOf(title)) {
+        txtDesc->setText(title);
+        QString text = *stored;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        txtURL->setPlainText(text);
     }
 }
 
@@ -296,13 +246,9 @@ void frmText::cmdAdd_Click()
                                   QStringLiteral("Please Note"));
         return;
     }
-    try {
-        appendListRecord(textFilePath(), {title, text});
-    } catch (const RuntimeError &error) {
-        // The boxes keep what was typed, so the user can try again.
-        ReportError(m_services.dialogs, error);
+    // On failure the boxes keep what was typed, so the user can try again.
+    if (!RunHandler(*this, m_services.dialogs, [&] { m_list.Add({title, text}); }))
         return;
-    }
     ReadDescIntoArray();
     txtDesc->clear();
     txtURL->clear();
@@ -317,32 +263,13 @@ void frmText::cmdRemove_Click()
         return;
     }
     const QString title = selected.front()->text();
-    const QString path = textFilePath();
-    BusyPointer busy(this);
-
-    // Every record is read, not only the listed ones, so that records beyond
-    // the list's limit survive; the new file replaces the old one in one step.
-    try {
-        if (fileExists(path)) {
-            QList<ListRecord> kept;
-            for (const ListRecord &record : readListFile(path)) {
-                if (record.first != title)
-                    kept.append(record);
-            }
-            replaceListFile(path, m_services.globals.AppDir + ScratchFileName, kept);
-        }
-    } catch (const RuntimeError &error) {
-        ReportError(m_services.dialogs, error);
-    }
+    BusyPointer busy(*this);
+    RunHandler(*this, m_services.dialogs, [&] { m_list.Remove(title); });
 
     txtDesc->clear();
     txtURL->clear();
     bool hasRecords = false;
-    try {
-        hasRecords = fileExists(path) && fileLength(path) > 0;
-    } catch (const RuntimeError &) {
-        hasRecords = false;
-    }
+    IgnoringErrors([&] { hasRecords = m_list.HasContent(); });
     if (hasRecords)
         ReadDescIntoArray();
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/titled_list_file.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -28,7 +30,7 @@ public:
     frmText(Services &services, QWidget *mainWindow);
     ~frmText() override;
 
-    // Loads text.txt into TitleArray, TextArray and lstDesc. A missing or
+    // Loads text.txt into the list of records and lstDesc. A missing or
     // empty file leaves the list as it is. Loading stops after 250 records
     // with error 9; that and any read error are reported in "Please Note",
     // and the titles read so far stay listed.
@@ -60,21 +62,17 @@ private:
     void cmdAdd_Click();
     void cmdRemove_Click();
 
-    // The list box's own sorted insertion and exact-match search, both
-    // without regard to case.
-    void addListEntry(const QString &title);
-    int findListEntryExact(const QString &text) const;
     void clearList();
 
-    QString textFilePath() const;
     QString typedText() const;
 
     Services &m_services;
     bool m_closed = false;
     bool m_placed = false;
 
-    QStringList TitleArray;
-    QStringList TextArray;
+    // The records of text.txt (TitleArray and TextArray) and their sorted
+    // titles, which lstDesc shows.
+    TitledListFile m_list;
 
     QLabel *Label1_2 = nullptr;
     QLineEdit *txtDesc = nullptr;

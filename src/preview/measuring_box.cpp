@@ -70,4 +70,17 @@ int MeasuringBox::Height() const
     return m_height;
 }
 
+int FitPointSize(MeasuringBox &box, int size, int maxHeight)
+{
+    const int height = box.Height();
+    for (int n = height; n >= maxHeight && size > SmallestPointSize; --n) {
+        --size;
+        box.SetFontSize(size);
+        box.SetHeight(maxHeight);
+        if (box.Height() <= maxHeight)
+            break;
+    }
+    return size;
+}
+
 } // namespace glyphor

@@ -45,4 +45,15 @@ private:
     mutable bool m_measured = true;
 };
 
+// The point sizes the preview offers.
+inline constexpr int SmallestPointSize = 1;
+inline constexpr int LargestPointSize = 99;
+
+// The size at which the box's text fits maxHeight twips, for a box that is
+// taller than that at size: from size downwards, never below
+// SmallestPointSize, each smaller size is tried with the box's height set
+// back to maxHeight (the box grows again to what one line needs). The box is
+// left at the size returned.
+int FitPointSize(MeasuringBox &box, int size, int maxHeight);
+
 } // namespace glyphor

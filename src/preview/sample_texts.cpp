@@ -1,8 +1,8 @@
 #include "preview/sample_texts.h"
 
+#include "base/list_file.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "preview/list_file.h"
 
 namespace glyphor {
 
@@ -16,18 +16,6 @@ std::optional<QString> CustomTextFor(const QString &textFile, const QString &cap
             chosen = record.second;
     }
     return chosen;
-}
-
-QStringList MenuTitlesFromFile(const QString &path)
-{
-    QStringList titles;
-    try {
-        for (const ListRecord &record : readListFile(path))
-            titles.append(record.first);
-    } catch (const RuntimeError &) {
-        // The menu is optional: an unreadable file just leaves it without titles.
-    }
-    return titles;
 }
 
 } // namespace glyphor

@@ -20,9 +20,4 @@ inline const QString TheQuickText = QStringLiteral("The quick brown fox jumped o
 // for the menu handler to report.
 std::optional<QString> CustomTextFor(const QString &textFile, const QString &caption);
 
-// The titles of the custom-text menu at start-up: every record's title in
-// file order, without a limit. A file that is missing or cannot be read gives
-// no titles.
-QStringList MenuTitlesFromFile(const QString &path);
-
 } // namespace glyphor

@@ -1,8 +1,8 @@
 #include "web/browser.h"
 
-#include "app/error_advice.h"
-#include "app/error_trap.h"
-#include "app/globals.h"
+#include "base/error_advice.h"
+#include "base/error_trap.h"
+#include "base/globals.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/process_launcher.h"

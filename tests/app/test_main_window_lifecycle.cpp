@@ -1,8 +1,9 @@
 #include "main_window_fixture.h"
+#include "preview/size_scroll_bar.h"
 #include "test_environment.h"
 
 #include "app/frm_startup.h"
-#include "app/twips.h"
+#include "base/twips.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "platform/dialogs.h"
@@ -53,18 +54,18 @@ TEST(MainWindowLoad, FirstRunUsesTheDefaults)
     f.fonts.screenFonts = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Serif")};
     frmMain &w = f.load();
 
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
     EXPECT_EQ(w.Tab(), 0);
-    EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
-    EXPECT_FALSE(w.selShowFontCount->isChecked());
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), AllCharactersText);
+    EXPECT_FALSE(ui(w).selShowFontCount->isChecked());
     EXPECT_EQ(w.TabCaption(0), QStringLiteral("Installed Typefaces"));
     EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files"));
-    EXPECT_EQ(w.lblFontName->text(), QStringLiteral("Typeface:"));
+    EXPECT_EQ(ui(w).lblFontName->text(), QStringLiteral("Typeface:"));
     // The load previews the first installed typeface.
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
-    EXPECT_FALSE(w.selChangetoFontDir->isEnabled());
-    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
-    EXPECT_FALSE(w.selRefreshTypefaceList->isEnabled());
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(ui(w).selChangetoFontDir->isEnabled());
+    EXPECT_FALSE(ui(w).selCopytoDisk->isEnabled());
+    EXPECT_FALSE(ui(w).selRefreshTypefaceList->isEnabled());
     EXPECT_EQ(f.globals.AppDir, f.appDir());
     EXPECT_EQ(f.globals.FontDir, f.fontDir());
     EXPECT_EQ(f.globals.OSName, f.system.osName);
@@ -101,61 +102,61 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SettingCase{"SizeTwenty", "FontSize", "20",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.vscSize->Value(), 20);
-                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("20"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 20);
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("20"));
                     }},
         SettingCase{"SizeRoundsHalfToEven", "FontSize", "14.5",
-                    [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.vscSize->Value(), 14); }},
+                    [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(ui(w).vscSize->Size(), 14); }},
         SettingCase{"SizeLetters", "FontSize", "ab",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
                     }},
         SettingCase{"SizeNegative", "FontSize", "-3",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
                     }},
         // The size box holds two characters.
         SettingCase{"SizeTooLong", "FontSize", "150",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("15"));
-                        EXPECT_EQ(w.vscSize->Value(), 15);
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("15"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 15);
                     }},
         SettingCase{"SizeRoundingToNothing", "FontSize", ".4",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
                     }},
         SettingCase{"TabOne", "Tab", "1",
                     [](frmMain &w, MainWindowFixture &) {
                         EXPECT_EQ(w.Tab(), 1);
-                        EXPECT_EQ(w.lblFontName->text(), QStringLiteral("Typeface (file):"));
+                        EXPECT_EQ(ui(w).lblFontName->text(), QStringLiteral("Typeface (file):"));
                         // No installed typeface is previewed by the load itself.
-                        EXPECT_TRUE(w.txtFontName->text().isEmpty());
+                        EXPECT_TRUE(ui(w).txtFontName->text().isEmpty());
                     }},
         SettingCase{"TabNotNumeric", "Tab", "files",
                     [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.Tab(), 0); }},
         SettingCase{"TabThatDoesNotExist", "Tab", "7",
                     [](frmMain &w, MainWindowFixture &) {
                         EXPECT_EQ(w.Tab(), 0);
-                        EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+                        EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
                     }},
         SettingCase{"ShowFontCountTrue", "ShowFontCount", "True",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_TRUE(w.selShowFontCount->isChecked());
+                        EXPECT_TRUE(ui(w).selShowFontCount->isChecked());
                         EXPECT_EQ(w.TabCaption(0), QStringLiteral("Installed Typefaces (1)"));
                         EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (0)"));
                     }},
         SettingCase{"ShowFontCountLowerCase", "ShowFontCount", "true",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_FALSE(w.selShowFontCount->isChecked());
+                        EXPECT_FALSE(ui(w).selShowFontCount->isChecked());
                         EXPECT_EQ(w.TabCaption(0), QStringLiteral("Installed Typefaces"));
                     }},
         SettingCase{"CharactersBlank", "Characters", "   ",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+                        EXPECT_EQ(ui(w).txtDisp->toPlainText(), AllCharactersText);
                     }},
         SettingCase{"CharactersSeveralLines", "Characters", "one\ntwo",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("one\ntwo"));
+                        EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("one\ntwo"));
                     }},
         SettingCase{"Browser", "InternetBrowser", "/usr/bin/my browser",
                     [](frmMain &, MainWindowFixture &f) {
@@ -211,9 +212,9 @@ TEST(MainWindowUnload, SavesEverySetting)
     f.setSetting(QStringLiteral("LastDir"), QStringLiteral("/tmp"));
     frmMain &w = f.load();
     w.SetTab(1);
-    w.txtFontSize->setText(QStringLiteral("18"));
-    w.txtDisp->setPlainText(QStringLiteral("Sample\ntwo lines"));
-    w.selShowFontCount_Click();
+    ui(w).txtFontSize->setText(QStringLiteral("18"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("Sample\ntwo lines"));
+    ui(w).selShowFontCount->trigger();
     f.globals.FindPath = QStringLiteral("/srv/fonts/");
     f.globals.InternetBrowser = QStringLiteral("/usr/bin/firefox");
 
@@ -246,12 +247,12 @@ TEST(MainWindowUnload, KeepsTheStoredPositionOfAWindowOffTheTopEdge)
 TEST(MainWindowUnload, ClosingTheWindowAndExitSaveTheSame)
 {
     MainWindowFixture closed;
-    closed.load().txtDisp->setPlainText(QStringLiteral("closed"));
+    ui(closed.load()).txtDisp->setPlainText(QStringLiteral("closed"));
     closed.window().close();
 
     MainWindowFixture exited;
-    exited.load().txtDisp->setPlainText(QStringLiteral("closed"));
-    exited.window().selExit_Click();
+    ui(exited.load()).txtDisp->setPlainText(QStringLiteral("closed"));
+    ui(exited.window()).selExit->trigger();
 
     EXPECT_EQ(closed.settings.values.keys(), exited.settings.values.keys());
     EXPECT_EQ(closed.setting(QStringLiteral("Characters")), QStringLiteral("closed"));
@@ -263,7 +264,7 @@ TEST(MainWindowUnload, RemovesThePreviewResourceAndTemporaryFiles)
     MainWindowFixture f;
     copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), f.fontDir(), QStringLiteral("dv.ttf"));
     frmMain &w = f.load();
-    ASSERT_EQ(w.CurrentFontFile, QStringLiteral("dv.ttf"));
+    ASSERT_EQ(MainWindowProbe::CurrentFontFile(w), QStringLiteral("dv.ttf"));
     ASSERT_EQ(f.fonts.added.value(f.appDir() + QStringLiteral("dv.fot")), 1);
     writeFile(f.appDir() + QStringLiteral("OLD.FOT"), "x");
     writeFile(f.appDir() + QStringLiteral("other.for"), "x");
@@ -286,7 +287,7 @@ TEST(MainWindowLoad, AnUnusableProgramFolderIsReportedAndTheRestSkipped)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(notes[0].prompt.startsWith(QStringLiteral("Problem:  The file path is not correctly")));
     EXPECT_EQ(notes[0].buttons, Mb::Information);
-    EXPECT_EQ(w.grdFonts->Model().Text(), QString());
+    EXPECT_EQ(ui(w).grdFonts->Model().Text(), QString());
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 
     // Shutdown with no program folder touches no other folder's files.
@@ -322,11 +323,11 @@ TEST(MainWindowLoad, DynamicMenusFollowTheListFiles)
               "\"Glyphs\",\"https://c.example\"\r\n");
     writeFile(f.appDir() + QStringLiteral("text.txt"), "");
     frmMain &w = f.load();
-    EXPECT_EQ(visibleCaptions(w.selSites),
+    EXPECT_EQ(visibleCaptions(MainWindowProbe::selSites(w)),
               (QStringList{QStringLiteral("-"), QStringLiteral("Fonts"), QStringLiteral("Type"),
                            QStringLiteral("Glyphs")}));
-    EXPECT_FALSE(w.selSites[0]->isVisible());
-    EXPECT_EQ(w.selDesc.size(), 1u);
+    EXPECT_FALSE(MainWindowProbe::selSites(w)[0]->isVisible());
+    EXPECT_EQ(MainWindowProbe::selDesc(w).size(), 1u);
 }
 
 TEST(Startup, SecondInstanceEndsSilently)
@@ -443,11 +444,11 @@ TEST(MainMenu, TitlesAndTheHiddenEditMenu)
     // The Edit menu is not on the bar, but its commands answer their keys.
     w.show();
     QApplication::setActiveWindow(&w);
-    w.txtDisp->setFocus();
-    w.txtDisp->setPlainText(QStringLiteral("copy me"));
-    w.txtDisp->selectAll();
+    ui(w).txtDisp->setFocus();
+    ui(w).txtDisp->setPlainText(QStringLiteral("copy me"));
+    ui(w).txtDisp->selectAll();
     QApplication::clipboard()->clear();
-    w.selCopy->trigger();
+    ui(w).selCopy->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
 }
 
@@ -456,28 +457,28 @@ TEST(FontMenu, OffersCopyingOnlyWithACheckedTypeface)
     MainWindowFixture f;
     f.fonts.screenFonts = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     frmMain &w = f.load();
-    GridModel &grid = w.grdFonts->Model();
+    GridModel &grid = ui(w).grdFonts->Model();
     grid.SetRow(1);
     grid.SetCol(1);
 
-    w.mnufont_Click();
-    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
+    Q_EMIT ui(w).mnufont->aboutToShow();
+    EXPECT_FALSE(ui(w).selCopytoDisk->isEnabled());
 
     grid.SetRow(2);
     grid.SetCol(0);
-    w.FontsCheckList.DblClick();
+    MainWindowProbe::FontsCheckList(w).DblClick();
     grid.SetRow(1);
     grid.SetCol(1);
-    w.mnufont_Click();
-    EXPECT_TRUE(w.selCopytoDisk->isEnabled());
+    Q_EMIT ui(w).mnufont->aboutToShow();
+    EXPECT_TRUE(ui(w).selCopytoDisk->isEnabled());
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(grid.Col(), 1);
 
     // In the font files view the menu leaves the command alone.
     w.SetTab(1);
-    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
-    w.mnufont_Click();
-    EXPECT_FALSE(w.selCopytoDisk->isEnabled());
+    EXPECT_FALSE(ui(w).selCopytoDisk->isEnabled());
+    Q_EMIT ui(w).mnufont->aboutToShow();
+    EXPECT_FALSE(ui(w).selCopytoDisk->isEnabled());
 }
 
 TEST(MainWindowKeys, CtrlTabCyclesTheViews)
@@ -486,12 +487,12 @@ TEST(MainWindowKeys, CtrlTabCyclesTheViews)
     frmMain &w = f.load();
     w.show();
     QApplication::setActiveWindow(&w);
-    w.txtDisp->setFocus();
-    QTest::keyClick(w.txtDisp, Qt::Key_Tab, Qt::ControlModifier);
+    ui(w).txtDisp->setFocus();
+    QTest::keyClick(ui(w).txtDisp, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(w.Tab(), 1);
-    QTest::keyClick(w.txtDisp, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(ui(w).txtDisp, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(w.Tab(), 0);
-    QTest::keyClick(w.txtDisp, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(ui(w).txtDisp, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(w.Tab(), 0);
 }
 
@@ -501,31 +502,31 @@ TEST(Clipboard, CutWithoutSelectionOnlyClearsTheClipboard)
     frmMain &w = f.load();
     w.show();
     QApplication::setActiveWindow(&w);
-    w.txtDisp->setPlainText(QStringLiteral("keep"));
-    w.txtDisp->setFocus();
-    QTextCursor cursor = w.txtDisp->textCursor();
+    ui(w).txtDisp->setPlainText(QStringLiteral("keep"));
+    ui(w).txtDisp->setFocus();
+    QTextCursor cursor = ui(w).txtDisp->textCursor();
     cursor.clearSelection();
-    w.txtDisp->setTextCursor(cursor);
+    ui(w).txtDisp->setTextCursor(cursor);
     QApplication::clipboard()->setText(QStringLiteral("old"));
-    w.EditCut();
+    ui(w).selCut->trigger();
     EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("keep"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("keep"));
 
-    w.txtFontSize->setFocus();
-    w.txtFontSize->setText(QStringLiteral("24"));
-    w.txtFontSize->selectAll();
-    w.EditCut();
+    ui(w).txtFontSize->setFocus();
+    ui(w).txtFontSize->setText(QStringLiteral("24"));
+    ui(w).txtFontSize->selectAll();
+    ui(w).selCut->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("24"));
-    EXPECT_TRUE(w.txtFontSize->text().isEmpty());
-    w.EditPaste();
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("24"));
+    EXPECT_TRUE(ui(w).txtFontSize->text().isEmpty());
+    ui(w).selPaste->trigger();
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("24"));
 }
 
 TEST(SmallCommands, CharacterMapAndControlPanelStartTheFirstProgramFound)
 {
     MainWindowFixture f;
     frmMain &w = f.load();
-    w.selCharMap_Click();
+    ui(w).selCharMap->trigger();
     ASSERT_EQ(f.dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
     EXPECT_EQ(f.dialogs.messages(QStringLiteral("Please Note"))[0].prompt,
               QStringLiteral("File not found"));
@@ -533,8 +534,8 @@ TEST(SmallCommands, CharacterMapAndControlPanelStartTheFirstProgramFound)
 
     f.processes.programs = {QStringLiteral("kcharselect"), QStringLiteral("gnome-characters"),
                             QStringLiteral("systemsettings")};
-    w.selCharMap_Click();
-    w.selControlPanel_Click();
+    ui(w).selCharMap->trigger();
+    ui(w).selControlPanel->trigger();
     ASSERT_EQ(f.processes.started.size(), 2u);
     EXPECT_EQ(f.processes.started[0].program, QStringLiteral("/usr/bin/gnome-characters"));
     EXPECT_EQ(f.processes.started[1].program, QStringLiteral("/usr/bin/systemsettings"));
@@ -546,8 +547,8 @@ TEST(SmallCommands, AboutAndTechnicalSupport)
     MainWindowFixture f;
     f.globals.VersionText = QStringLiteral("Glyphor Version 3.10");
     frmMain &w = f.load();
-    w.selAbout_Click();
-    w.selTechnicalSupport_Click();
+    ui(w).selAbout->trigger();
+    ui(w).selTechnicalSupport->trigger();
     ASSERT_EQ(f.dialogs.shown.size(), 2u);
     EXPECT_EQ(f.dialogs.shown[0].kind, QStringLiteral("About"));
     EXPECT_TRUE(f.dialogs.shown[0].title.isEmpty());
@@ -568,19 +569,19 @@ TEST(InstalledTypefaces, RefreshRebuildsTheListUnchecked)
     MainWindowFixture f;
     f.fonts.screenFonts = {QStringLiteral("Zeta"), QStringLiteral("alpha")};
     frmMain &w = f.load();
-    GridModel &grid = w.grdFonts->Model();
+    GridModel &grid = ui(w).grdFonts->Model();
     grid.SetRow(0);
     grid.SetCol(0);
-    w.FontsCheckList.DblClick();
-    ASSERT_EQ(grid.CellPictureHandle(0, 0), w.imgChecked.cacheKey());
+    MainWindowProbe::FontsCheckList(w).DblClick();
+    ASSERT_EQ(grid.CellPictureHandle(0, 0), MainWindowProbe::checkedHandle(w));
 
     f.fonts.screenFonts << QStringLiteral("Beta") << QStringLiteral("ALPHA");
-    w.selRefreshTypefaceList_Click();
+    MainWindowProbe::selRefreshTypefaceList_Click(w);
     ASSERT_EQ(grid.Rows(), 3);
     EXPECT_EQ(grid.CellText(0, 1), QStringLiteral("alpha"));
     EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("Beta"));
     EXPECT_EQ(grid.CellText(2, 1), QStringLiteral("Zeta"));
     for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(grid.CellPictureHandle(r, 0), w.imgUnchecked.cacheKey());
+        EXPECT_EQ(grid.CellPictureHandle(r, 0), MainWindowProbe::uncheckedHandle(w));
     EXPECT_GE(f.fonts.broadcasts, 1);
 }

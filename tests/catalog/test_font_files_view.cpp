@@ -79,7 +79,7 @@ protected:
     // the entry that leads towards it until it is the open folder.
     void openFolder(const QString &path)
     {
-        DirListBox &list = *f.window().dirDirectory;
+        DirListBox &list = *ui(f.window()).dirDirectory;
         for (int guard = 0; guard < 64 && list.Path() != path; ++guard) {
             int best = -1;
             qsizetype bestLength = -1;
@@ -122,17 +122,17 @@ TEST_F(FontFilesView, ListsTheFontFilesOfTheFolderMatchingWithoutRegardToCase)
 
     openFolder(fonts);
 
-    EXPECT_EQ(gridTexts(*w.grdFiles),
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles),
               (QStringList{"dejavu.ttf", "LIBSANS.TTF", "Serif.Ttf"}));
     EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (3)"));
-    EXPECT_TRUE(w.grdFiles->isEnabled());
-    EXPECT_EQ(w.grdFiles->Model().BackColor(), QColor(Qt::white));
-    EXPECT_TRUE(w.grdFiles->Model().HighLight());
+    EXPECT_TRUE(ui(w).grdFiles->isEnabled());
+    EXPECT_EQ(ui(w).grdFiles->Model().BackColor(), QColor(Qt::white));
+    EXPECT_TRUE(ui(w).grdFiles->Model().HighLight());
     for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(w.grdFiles->Model().CellPictureHandle(row, 0), w.imgUnchecked.cacheKey());
+        EXPECT_EQ(ui(w).grdFiles->Model().CellPictureHandle(row, 0), MainWindowProbe::uncheckedHandle(w));
     // The first file is previewed by the fill.
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(w.lblFileName->text(), fonts + QStringLiteral("/dejavu.ttf"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).lblFileName->text(), fonts + QStringLiteral("/dejavu.ttf"));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -145,20 +145,20 @@ TEST_F(FontFilesView, FolderWithoutFontFilesShowsAGreyEmptyGridWithoutABox)
     f.setSetting(QStringLiteral("ShowFontCount"), QStringLiteral("True"));
     frmMain &w = loadOnFilesTab();
     openFolder(fonts);
-    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
 
     openFolder(empty);
 
-    const GridModel &grid = w.grdFiles->Model();
+    const GridModel &grid = ui(w).grdFiles->Model();
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.CellText(0, 1), QString());
     EXPECT_EQ(grid.CellPictureHandle(0, 0), 0);
-    EXPECT_FALSE(w.grdFiles->isEnabled());
+    EXPECT_FALSE(ui(w).grdFiles->isEnabled());
     EXPECT_FALSE(grid.HighLight());
     EXPECT_EQ(grid.BackColor(), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(w.txtFontName->text(), QString());
-    EXPECT_EQ(w.txtDisp->toPlainText(), QString());
-    EXPECT_EQ(w.lblFileName->text(), QString());
+    EXPECT_EQ(ui(w).txtFontName->text(), QString());
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QString());
+    EXPECT_EQ(ui(w).lblFileName->text(), QString());
     EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (0)"));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
@@ -172,14 +172,14 @@ TEST_F(FontFilesView, SampleTextComesBackAfterAFolderWithoutFontFiles)
     copyFixture(LiberationSans, more, QStringLiteral("b.ttf"));
     frmMain &w = loadOnFilesTab();
     openFolder(fonts);
-    w.txtDisp->setPlainText(QStringLiteral("Sphinx of black quartz"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("Sphinx of black quartz"));
 
     openFolder(empty);
-    ASSERT_EQ(w.txtDisp->toPlainText(), QString());
+    ASSERT_EQ(ui(w).txtDisp->toPlainText(), QString());
     openFolder(more);
 
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("Sphinx of black quartz"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("Sphinx of black quartz"));
 }
 
 struct ColumnCase
@@ -202,8 +202,8 @@ TEST_P(ColumnWidths, LeaveRoomForTheScrollBarOnlyBeyondEightFiles)
 
     openFolder(fonts);
 
-    const GridModel &files = w.grdFiles->Model();
-    const GridModel &installed = w.grdFonts->Model();
+    const GridModel &files = ui(w).grdFiles->Model();
+    const GridModel &installed = ui(w).grdFonts->Model();
     ASSERT_EQ(files.Rows(), GetParam().files);
     EXPECT_EQ(files.ColWidth(0), 225);
     const int expected = files.Width() - 225 - (GetParam().roomForScrollBar ? scrollBarTwips() : 0);
@@ -227,23 +227,23 @@ TEST_F(FontFilesView, ClickingAFileNamePreviewsItAndClickingTheBoxOnlyChecksIt)
     copyFixture(DejaVuMono, fonts, QStringLiteral("c.ttf"));
     frmMain &w = loadOnFilesTab();
     openFolder(fonts);
-    w.lblStatusBar->setText(QStringLiteral(" old message"));
+    ui(w).lblStatusBar->setText(QStringLiteral(" old message"));
 
-    clickCell(*w.grdFiles, 1, 1);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(w.txtDisp->font().family(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(w.lblStatusBar->text(), QString());
+    clickCell(*ui(w).grdFiles, 1, 1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(ui(w).lblStatusBar->text(), QString());
 
-    clickCell(*w.grdFiles, 2, 0);
-    EXPECT_EQ(w.grdFiles->Model().CellPictureHandle(2, 0), w.imgChecked.cacheKey());
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Serif"));
+    clickCell(*ui(w).grdFiles, 2, 0);
+    EXPECT_EQ(ui(w).grdFiles->Model().CellPictureHandle(2, 0), MainWindowProbe::checkedHandle(w));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
 
     // Moving down with the text column current previews the row reached.
-    w.grdFiles->Model().SetCol(1);
-    w.grdFiles->setFocus();
-    QTest::keyClick(w.grdFiles, Qt::Key_Down);
-    EXPECT_EQ(w.grdFiles->Model().Row(), 2);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Mono"));
+    ui(w).grdFiles->Model().SetCol(1);
+    ui(w).grdFiles->setFocus();
+    QTest::keyClick(ui(w).grdFiles, Qt::Key_Down);
+    EXPECT_EQ(ui(w).grdFiles->Model().Row(), 2);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("c.fot")});
 }
 
@@ -256,13 +256,13 @@ TEST_F(FontFilesView, NamesThatDifferOnlyInCaseAreDifferentFiles)
                                               {"font.ttf", "Liberation Serif"}};
     frmMain &w = loadOnFilesTab();
     openFolder(fonts);
-    ASSERT_EQ(w.grdFiles->Model().Rows(), 2);
+    ASSERT_EQ(ui(w).grdFiles->Model().Rows(), 2);
 
     for (int row : {1, 0, 1}) {
-        const QString name = w.grdFiles->Model().CellText(row, 1);
-        clickCell(*w.grdFiles, row, 1);
-        EXPECT_EQ(w.txtFontName->text(), typefaces.value(name)) << name.toStdString();
-        EXPECT_EQ(w.lblFileName->text(), fonts + u'/' + name);
+        const QString name = ui(w).grdFiles->Model().CellText(row, 1);
+        clickCell(*ui(w).grdFiles, row, 1);
+        EXPECT_EQ(ui(w).txtFontName->text(), typefaces.value(name)) << name.toStdString();
+        EXPECT_EQ(ui(w).lblFileName->text(), fonts + u'/' + name);
     }
 }
 
@@ -275,14 +275,14 @@ TEST_F(FontFilesView, ChangingFolderLosesTheCheckMarks)
     copyFixture(LiberationSans, second, QStringLiteral("c.ttf"));
     frmMain &w = loadOnFilesTab();
     openFolder(first);
-    clickCell(*w.grdFiles, 0, 0);
-    clickCell(*w.grdFiles, 1, 0);
+    clickCell(*ui(w).grdFiles, 0, 0);
+    clickCell(*ui(w).grdFiles, 1, 0);
 
     openFolder(second);
     openFolder(first);
 
-    EXPECT_EQ(w.grdFiles->Model().CellPictureHandle(0, 0), w.imgUnchecked.cacheKey());
-    EXPECT_EQ(w.grdFiles->Model().CellPictureHandle(1, 0), w.imgUnchecked.cacheKey());
+    EXPECT_EQ(ui(w).grdFiles->Model().CellPictureHandle(0, 0), MainWindowProbe::uncheckedHandle(w));
+    EXPECT_EQ(ui(w).grdFiles->Model().CellPictureHandle(1, 0), MainWindowProbe::uncheckedHandle(w));
 }
 
 TEST_F(FontFilesView, WindowsFontDirectoryCommandFollowsTheFolderShown)
@@ -292,21 +292,21 @@ TEST_F(FontFilesView, WindowsFontDirectoryCommandFollowsTheFolderShown)
     copyFixture(LiberationSans, other, QStringLiteral("x.ttf"));
     frmMain &w = loadOnFilesTab();
     const QString fontDir = QDir::cleanPath(f.fontDir());
-    ASSERT_EQ(w.dirDirectory->Path(), fontDir);
-    EXPECT_FALSE(w.selChangetoFontDir->isEnabled());
+    ASSERT_EQ(ui(w).dirDirectory->Path(), fontDir);
+    EXPECT_FALSE(ui(w).selChangetoFontDir->isEnabled());
 
     openFolder(other);
-    EXPECT_TRUE(w.selChangetoFontDir->isEnabled());
+    EXPECT_TRUE(ui(w).selChangetoFontDir->isEnabled());
 
-    w.selChangetoFontDir->trigger();
-    EXPECT_EQ(w.dirDirectory->Path(), fontDir);
-    EXPECT_EQ(gridTexts(*w.grdFiles), QStringList{QStringLiteral("installed.ttf")});
-    EXPECT_FALSE(w.selChangetoFontDir->isEnabled());
+    ui(w).selChangetoFontDir->trigger();
+    EXPECT_EQ(ui(w).dirDirectory->Path(), fontDir);
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), QStringList{QStringLiteral("installed.ttf")});
+    EXPECT_FALSE(ui(w).selChangetoFontDir->isEnabled());
 
     // Reaching the font folder through the folder list leaves it enabled.
     openFolder(other);
     openFolder(fontDir);
-    EXPECT_TRUE(w.selChangetoFontDir->isEnabled());
+    EXPECT_TRUE(ui(w).selChangetoFontDir->isEnabled());
 }
 
 TEST_F(FontFilesView, EnterInTheFolderListOpensTheHighlightedFolder)
@@ -316,7 +316,7 @@ TEST_F(FontFilesView, EnterInTheFolderListOpensTheHighlightedFolder)
     copyFixture(DejaVuSerif, child, QStringLiteral("serif.ttf"));
     frmMain &w = loadOnFilesTab();
     openFolder(parent);
-    DirListBox &list = *w.dirDirectory;
+    DirListBox &list = *ui(w).dirDirectory;
     list.setFocus();
     const int childRow = static_cast<int>(list.count()) - 1;
     ASSERT_EQ(list.item(childRow)->text(), QStringLiteral("child"));
@@ -325,12 +325,12 @@ TEST_F(FontFilesView, EnterInTheFolderListOpensTheHighlightedFolder)
     QTest::keyClick(&list, Qt::Key_Down);
     ASSERT_EQ(list.currentRow(), childRow);
     EXPECT_EQ(list.Path(), parent);
-    EXPECT_EQ(w.grdFiles->Model().CellText(0, 1), QString());
+    EXPECT_EQ(ui(w).grdFiles->Model().CellText(0, 1), QString());
 
     QTest::keyClick(&list, Qt::Key_Return);
     EXPECT_EQ(list.Path(), child);
-    EXPECT_EQ(gridTexts(*w.grdFiles), QStringList{QStringLiteral("serif.ttf")});
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), QStringList{QStringLiteral("serif.ttf")});
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(FontFilesView, AFolderThatCannotBeReadIsReportedAndTheViewStays)
@@ -340,7 +340,7 @@ TEST_F(FontFilesView, AFolderThatCannotBeReadIsReportedAndTheViewStays)
     folder(QStringLiteral("parent/gone"));
     frmMain &w = loadOnFilesTab();
     openFolder(parent);
-    DirListBox &list = *w.dirDirectory;
+    DirListBox &list = *ui(w).dirDirectory;
     list.setFocus();
     list.setCurrentRow(static_cast<int>(list.count()) - 1);
     ASSERT_TRUE(QDir(parent + QStringLiteral("/gone")).removeRecursively());
@@ -351,8 +351,8 @@ TEST_F(FontFilesView, AFolderThatCannotBeReadIsReportedAndTheViewStays)
     ASSERT_EQ(f.dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
     EXPECT_EQ(f.dialogs.shown.front().prompt, QStringLiteral("Path not found"));
     EXPECT_EQ(list.Path(), parent);
-    EXPECT_EQ(gridTexts(*w.grdFiles), QStringList{QStringLiteral("a.ttf")});
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), QStringList{QStringLiteral("a.ttf")});
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -369,7 +369,7 @@ protected:
 
     void chooseDrive(const QString &root)
     {
-        DriveListBox &drives = *f.window().drvDrive;
+        DriveListBox &drives = *ui(f.window()).drvDrive;
         const int index = drives.findText(root);
         ASSERT_GE(index, 0);
         drives.setCurrentIndex(index);
@@ -384,18 +384,18 @@ TEST_F(Drives, ChoosingADriveOpensItsRootAndFillsTheView)
 
     chooseDrive(volume);
 
-    EXPECT_EQ(w.drvDrive->Drive(), volume);
-    EXPECT_EQ(w.dirDirectory->Path(), volume);
-    EXPECT_EQ(gridTexts(*w.grdFiles), QStringList{QStringLiteral("onvolume.ttf")});
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Serif"));
-    EXPECT_TRUE(w.selChangetoFontDir->isEnabled());
+    EXPECT_EQ(ui(w).drvDrive->Drive(), volume);
+    EXPECT_EQ(ui(w).dirDirectory->Path(), volume);
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), QStringList{QStringLiteral("onvolume.ttf")});
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
+    EXPECT_TRUE(ui(w).selChangetoFontDir->isEnabled());
     EXPECT_TRUE(f.dialogs.shown.empty());
 
     // The command goes back to the font folder on the font folder's drive.
-    w.selChangetoFontDir->trigger();
-    EXPECT_EQ(w.drvDrive->Drive(), QStringLiteral("/"));
-    EXPECT_EQ(w.dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
-    EXPECT_FALSE(w.selChangetoFontDir->isEnabled());
+    ui(w).selChangetoFontDir->trigger();
+    EXPECT_EQ(ui(w).drvDrive->Drive(), QStringLiteral("/"));
+    EXPECT_EQ(ui(w).dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
+    EXPECT_FALSE(ui(w).selChangetoFontDir->isEnabled());
 }
 
 TEST_F(Drives, ADriveThatIsNotReadyIsReportedAndTheViewGoesBack)
@@ -406,11 +406,11 @@ TEST_F(Drives, ADriveThatIsNotReadyIsReportedAndTheViewGoesBack)
     copyFixture(LiberationSans, start, QStringLiteral("b.ttf"));
     frmMain &w = loadOnFilesTab();
     openFolder(start);
-    clickCell(*w.grdFiles, 1, 0);
+    clickCell(*ui(w).grdFiles, 1, 0);
     const std::size_t resourcesMade = f.fonts.created.size();
     QString driveDuringMessage;
     f.dialogs.onShow = [&](const FakeDialogs::Shown &) {
-        driveDuringMessage = w.drvDrive->Drive();
+        driveDuringMessage = ui(w).drvDrive->Drive();
     };
 
     chooseDrive(volume);
@@ -419,12 +419,12 @@ TEST_F(Drives, ADriveThatIsNotReadyIsReportedAndTheViewGoesBack)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages.front().prompt.contains(DeviceAdvice));
     EXPECT_EQ(driveDuringMessage, volume);
-    EXPECT_EQ(w.drvDrive->Drive(), QStringLiteral("/"));
-    EXPECT_EQ(w.dirDirectory->Path(), start);
+    EXPECT_EQ(ui(w).drvDrive->Drive(), QStringLiteral("/"));
+    EXPECT_EQ(ui(w).dirDirectory->Path(), start);
     // The view is the one left: same files, same check marks, same preview.
-    EXPECT_EQ(gridTexts(*w.grdFiles), (QStringList{"a.ttf", "b.ttf"}));
-    EXPECT_EQ(w.grdFiles->Model().CellPictureHandle(1, 0), w.imgChecked.cacheKey());
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), (QStringList{"a.ttf", "b.ttf"}));
+    EXPECT_EQ(ui(w).grdFiles->Model().CellPictureHandle(1, 0), MainWindowProbe::checkedHandle(w));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(f.fonts.created.size(), resourcesMade);
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
@@ -435,39 +435,39 @@ TEST_F(Drives, ADriveThatIsNotReadyChosenWithTheKeyboardGoesBackToo)
     frmMain &w = loadOnFilesTab();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.drvDrive->setFocus();
+    ui(w).drvDrive->setFocus();
 
-    QTest::keyClick(w.drvDrive, Qt::Key_Down);
+    QTest::keyClick(ui(w).drvDrive, Qt::Key_Down);
 
     const auto messages = f.dialogs.messages(QStringLiteral("Please Note"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages.front().prompt.contains(DeviceAdvice));
-    EXPECT_EQ(w.drvDrive->Drive(), QStringLiteral("/"));
-    EXPECT_EQ(w.dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
+    EXPECT_EQ(ui(w).drvDrive->Drive(), QStringLiteral("/"));
+    EXPECT_EQ(ui(w).dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
 }
 
 TEST_F(Drives, AVolumeRemovedWhileShownKeepsThePreviewAndTheListFollowsTheDrives)
 {
     frmMain &w = loadOnFilesTab();
     chooseDrive(volume);
-    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Serif"));
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
     f.dialogs.clear();
 
     // The medium goes away: its files with it.
     ASSERT_TRUE(QDir(volume).removeRecursively());
     f.system.drives = {QStringLiteral("/")};
-    clickCell(*w.grdFiles, 0, 1);
+    clickCell(*ui(w).grdFiles, 0, 1);
 
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
     EXPECT_TRUE(f.dialogs.shown.empty());
 
     // The next look at the drive list no longer offers the volume, and the
     // view moves to a drive that is there.
-    w.drvDrive->showPopup();
-    w.drvDrive->hidePopup();
-    EXPECT_EQ(w.drvDrive->count(), 1);
-    EXPECT_EQ(w.drvDrive->Drive(), QStringLiteral("/"));
-    EXPECT_EQ(w.dirDirectory->Path(), QStringLiteral("/"));
+    ui(w).drvDrive->showPopup();
+    ui(w).drvDrive->hidePopup();
+    EXPECT_EQ(ui(w).drvDrive->count(), 1);
+    EXPECT_EQ(ui(w).drvDrive->Drive(), QStringLiteral("/"));
+    EXPECT_EQ(ui(w).dirDirectory->Path(), QStringLiteral("/"));
 }
 
 struct BadFileCase
@@ -487,15 +487,15 @@ TEST_P(BadFontFiles, AreListedAndKeepThePreviousPreview)
     writeFixture(fonts, QStringLiteral("b.ttf"), GetParam().bytes);
     frmMain &w = loadOnFilesTab();
     openFolder(fonts);
-    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
-    w.txtDisp->setPlainText(QStringLiteral("sample"));
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("sample"));
 
-    clickCell(*w.grdFiles, 1, 1);
+    clickCell(*ui(w).grdFiles, 1, 1);
 
-    EXPECT_EQ(gridTexts(*w.grdFiles), (QStringList{"a.ttf", "b.ttf"}));
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(w.txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("sample"));
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), (QStringList{"a.ttf", "b.ttf"}));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("sample"));
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
@@ -505,13 +505,13 @@ TEST_P(BadFontFiles, AsTheOnlyFileShowNoTypeface)
     const QString fonts = folder(QStringLiteral("bad"));
     writeFixture(fonts, QStringLiteral("only.ttf"), GetParam().bytes);
     frmMain &w = loadOnFilesTab();
-    w.txtFontName->clear();
+    ui(w).txtFontName->clear();
 
     openFolder(fonts);
 
-    EXPECT_EQ(gridTexts(*w.grdFiles), QStringList{QStringLiteral("only.ttf")});
-    EXPECT_TRUE(w.grdFiles->isEnabled());
-    EXPECT_EQ(w.txtFontName->text(), QString());
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), QStringList{QStringLiteral("only.ttf")});
+    EXPECT_TRUE(ui(w).grdFiles->isEnabled());
+    EXPECT_EQ(ui(w).txtFontName->text(), QString());
     EXPECT_TRUE(fotFilesInAppDir().isEmpty());
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);

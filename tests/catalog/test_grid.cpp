@@ -1,4 +1,4 @@
-#include "app/key_codes.h"
+#include "base/key_codes.h"
 #include "catalog/check_pictures.h"
 #include "catalog/checked_list_box.h"
 #include "catalog/grid.h"

@@ -1,5 +1,5 @@
 #include "app/app_identity.h"
-#include "app/project_info.h"
+#include "base/project_info.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/globals.h"
-#include "app/services.h"
+#include "base/globals.h"
+#include "base/services.h"
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
 #include "fake_process_launcher.h"

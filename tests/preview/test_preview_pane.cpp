@@ -6,6 +6,7 @@
 #include "catalog/grid_model.h"
 #include "main_window_fixture.h"
 #include "preview/sample_texts.h"
+#include "preview/size_scroll_bar.h"
 #include "test_environment.h"
 
 #include <QAction>
@@ -101,13 +102,13 @@ protected:
         frmMain &w = f.load();
         w.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-        w.dirDirectory->SetPath(fonts);
+        ui(w).dirDirectory->SetPath(fonts);
         return w;
     }
 
     frmMain &window() { return f.window(); }
 
-    void showFile(int row) { clickCell(*window().grdFiles, row, 1); }
+    void showFile(int row) { clickCell(*ui(window()).grdFiles, row, 1); }
 
     QStringList fotFilesInAppDir() const
     {
@@ -123,19 +124,19 @@ protected:
 TEST_F(PreviewPane, ShowingFilesKeepsExactlyOneResourceAdded)
 {
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSans, "b.ttf"}});
-    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
 
     showFile(1);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(f.fonts.added, (QMap<QString, int>{{resource("b.fot"), 1}}));
     EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("b.fot")});
 
     showFile(0);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(f.fonts.added, (QMap<QString, int>{{resource("a.fot"), 1}}));
     EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("a.fot")});
-    EXPECT_EQ(w.CurrentFontFile, QStringLiteral("a.ttf"));
-    EXPECT_EQ(w.CurrentFOTFile, QStringLiteral("a.fot"));
+    EXPECT_EQ(MainWindowProbe::CurrentFontFile(w), QStringLiteral("a.ttf"));
+    EXPECT_EQ(MainWindowProbe::CurrentFOTFile(w), QStringLiteral("a.fot"));
 
     // Closing the window releases and deletes it.
     w.close();
@@ -164,13 +165,13 @@ TEST_P(FontFileStyles, ShowTheTypefaceInItsFamilyAndStyle)
 
     showFile(1);
 
-    EXPECT_EQ(w.txtFontName->text(), c.typeface);
-    EXPECT_EQ(w.txtDisp->font().family(), c.family);
-    EXPECT_EQ(w.txtDisp->font().bold(), c.bold);
-    EXPECT_EQ(w.txtDisp->font().italic(), c.italic);
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 12.0);
-    EXPECT_EQ(w.lblFileName->text(), fonts + QStringLiteral("/b.ttf"));
+    EXPECT_EQ(ui(w).txtFontName->text(), c.typeface);
+    EXPECT_EQ(ui(w).txtDisp->font().family(), c.family);
+    EXPECT_EQ(ui(w).txtDisp->font().bold(), c.bold);
+    EXPECT_EQ(ui(w).txtDisp->font().italic(), c.italic);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), 12.0);
+    EXPECT_EQ(ui(w).lblFileName->text(), fonts + QStringLiteral("/b.ttf"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,21 +189,21 @@ TEST_F(PreviewPane, AFileThatIsNotAFontKeepsThePreviousTypefaceAndStyle)
 {
     writeFixture(folder(QStringLiteral("fonts")), QStringLiteral("b.ttf"), "plain text, not a font");
     frmMain &w = loadWithFiles({{DejaVuSansBold, "a.ttf"}});
-    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
-    w.txtDisp->setPlainText(QStringLiteral("keep me"));
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("keep me"));
 
     showFile(1);
 
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
-    EXPECT_EQ(w.txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
-    EXPECT_TRUE(w.txtDisp->font().bold());
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("keep me"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
+    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(ui(w).txtDisp->font().bold());
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("keep me"));
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_TRUE(fotFilesInAppDir().isEmpty());
 
     // The next real font is shown as usual.
     showFile(0);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
     EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("a.fot")});
     EXPECT_EQ(f.fonts.added.value(resource("a.fot")), 1);
 }
@@ -210,21 +211,21 @@ TEST_F(PreviewPane, AFileThatIsNotAFontKeepsThePreviousTypefaceAndStyle)
 TEST_F(PreviewPane, NinetyNinePointsFitsTheLargestSizeWhoseLineFits)
 {
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
-    StatusPaints paints(*w.lblStatusBar, w);
+    StatusPaints paints(*ui(w).lblStatusBar, w);
 
-    w.vscSize->triggerAction(QAbstractSlider::SliderToMinimum);
+    ui(w).vscSize->triggerAction(QAbstractSlider::SliderToMinimum);
 
     ASSERT_TRUE(paints.texts.contains(SizeTooLarge));
     EXPECT_EQ(paints.cursors.at(paints.texts.indexOf(SizeTooLarge)), Qt::WaitCursor);
-    EXPECT_EQ(w.lblStatusBar->text(), QString());
+    EXPECT_EQ(ui(w).lblStatusBar->text(), QString());
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
-    const int fitted = w.txtFontSize->text().toInt();
-    EXPECT_EQ(w.vscSize->Value(), fitted);
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), fitted);
-    EXPECT_EQ(w.txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    const int fitted = ui(w).txtFontSize->text().toInt();
+    EXPECT_EQ(ui(w).vscSize->Size(), fitted);
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), fitted);
+    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
     // One line fits into the preview box, and one point more would not.
-    EXPECT_LE(lineHeight(w.txtDisp->font(), fitted), textRoom(*w.txtDisp));
-    EXPECT_GT(lineHeight(w.txtDisp->font(), fitted + 1), textRoom(*w.txtDisp));
+    EXPECT_LE(lineHeight(ui(w).txtDisp->font(), fitted), textRoom(*ui(w).txtDisp));
+    EXPECT_GT(lineHeight(ui(w).txtDisp->font(), fitted + 1), textRoom(*ui(w).txtDisp));
 }
 
 TEST_F(PreviewPane, TheScrollBarRunsFromNinetyNineAtTheTopToOneAtTheBottom)
@@ -232,17 +233,17 @@ TEST_F(PreviewPane, TheScrollBarRunsFromNinetyNineAtTheTopToOneAtTheBottom)
     frmMain &w = loadWithFiles({{LiberationSans, "a.ttf"}});
     EXPECT_EQ(SizeScrollBar::Min, 99);
     EXPECT_EQ(SizeScrollBar::Max, 1);
-    ASSERT_EQ(w.vscSize->Value(), 12);
+    ASSERT_EQ(ui(w).vscSize->Size(), 12);
 
-    w.vscSize->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(w.vscSize->Value(), 13);
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("13"));
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 13.0);
+    ui(w).vscSize->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(ui(w).vscSize->Size(), 13);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("13"));
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), 13.0);
 
-    w.vscSize->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(w.vscSize->Value(), 1);
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("1"));
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 1.0);
+    ui(w).vscSize->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(ui(w).vscSize->Size(), 1);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), 1.0);
 }
 
 struct StepCase
@@ -260,14 +261,14 @@ class SizeCommands : public PreviewPane, public ::testing::WithParamInterface<St
 TEST_P(SizeCommands, StepTheScrollBarWithinItsEnds)
 {
     frmMain &w = loadWithFiles({{DejaVuMono, "a.ttf"}});
-    w.vscSize->SetValue(GetParam().start);
-    const int start = w.vscSize->Value();
+    ui(w).vscSize->SetSize(GetParam().start);
+    const int start = ui(w).vscSize->Size();
 
-    (GetParam().increase ? w.selIncreaseSize : w.selDecreaseSize)->trigger();
+    (GetParam().increase ? ui(w).selIncreaseSize : ui(w).selDecreaseSize)->trigger();
 
     EXPECT_EQ(start, GetParam().start);
-    EXPECT_EQ(w.vscSize->Value(), GetParam().expected);
-    EXPECT_EQ(w.txtFontSize->text(), QString::number(GetParam().expected));
+    EXPECT_EQ(ui(w).vscSize->Size(), GetParam().expected);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QString::number(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, SizeCommands,
@@ -280,14 +281,14 @@ INSTANTIATE_TEST_SUITE_P(Commands, SizeCommands,
 TEST_F(PreviewPane, IncreaseAtTheLargestFittingSizeStaysThere)
 {
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
-    w.vscSize->triggerAction(QAbstractSlider::SliderToMinimum);
-    const int fitted = w.vscSize->Value();
+    ui(w).vscSize->triggerAction(QAbstractSlider::SliderToMinimum);
+    const int fitted = ui(w).vscSize->Size();
     ASSERT_LT(fitted, 99);
 
-    w.selIncreaseSize->trigger();
+    ui(w).selIncreaseSize->trigger();
 
-    EXPECT_EQ(w.vscSize->Value(), fitted);
-    EXPECT_EQ(w.txtFontSize->text(), QString::number(fitted));
+    EXPECT_EQ(ui(w).vscSize->Size(), fitted);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QString::number(fitted));
 }
 
 // The size box, typed into as a person types.
@@ -303,7 +304,7 @@ protected:
 
     void type(const QString &text)
     {
-        QLineEdit &box = *window().txtFontSize;
+        QLineEdit &box = *ui(window()).txtFontSize;
         box.setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(box.hasFocus());
         box.selectAll();
@@ -314,8 +315,8 @@ protected:
 
     void leave()
     {
-        QTest::keyClick(window().txtFontSize, Qt::Key_Tab);
-        ASSERT_FALSE(window().txtFontSize->hasFocus());
+        QTest::keyClick(ui(window()).txtFontSize, Qt::Key_Tab);
+        ASSERT_FALSE(ui(window()).txtFontSize->hasFocus());
     }
 };
 
@@ -338,9 +339,9 @@ TEST_P(SizeTexts, LeavingTheBoxShowsTheSizeAndKeepsTheScrollBar)
 
     leave();
 
-    EXPECT_EQ(w.txtFontSize->text(), GetParam().shown);
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), GetParam().points);
-    EXPECT_EQ(w.vscSize->Value(), 12);
+    EXPECT_EQ(ui(w).txtFontSize->text(), GetParam().shown);
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), GetParam().points);
+    EXPECT_EQ(ui(w).vscSize->Size(), 12);
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
@@ -359,13 +360,13 @@ TEST_F(SizeBox, LeavingWithFortyThenCtrlRStepsFromTheScrollBar)
     frmMain &w = window();
     type(QStringLiteral("40"));
     leave();
-    ASSERT_EQ(w.txtDisp->font().pointSizeF(), 40.0);
+    ASSERT_EQ(ui(w).txtDisp->font().pointSizeF(), 40.0);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
 
-    EXPECT_EQ(w.vscSize->Value(), 13);
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("13"));
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), 13.0);
+    EXPECT_EQ(ui(w).vscSize->Size(), 13);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("13"));
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), 13.0);
 }
 
 struct EnterCase
@@ -385,13 +386,13 @@ TEST_P(EnterInSizeBox, FitsTheSizeMovesTheScrollBarAndSelectsTheText)
     frmMain &w = window();
     type(GetParam().typed);
 
-    QTest::keyClick(w.txtFontSize, Qt::Key_Return);
+    QTest::keyClick(ui(w).txtFontSize, Qt::Key_Return);
 
-    EXPECT_EQ(w.txtFontSize->text(), GetParam().shown);
-    EXPECT_EQ(w.vscSize->Value(), GetParam().scrollBar);
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), GetParam().scrollBar);
-    EXPECT_EQ(w.txtFontSize->selectedText(), GetParam().shown);
-    EXPECT_TRUE(w.txtFontSize->hasFocus());
+    EXPECT_EQ(ui(w).txtFontSize->text(), GetParam().shown);
+    EXPECT_EQ(ui(w).vscSize->Size(), GetParam().scrollBar);
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), GetParam().scrollBar);
+    EXPECT_EQ(ui(w).txtFontSize->selectedText(), GetParam().shown);
+    EXPECT_TRUE(ui(w).txtFontSize->hasFocus());
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
@@ -407,14 +408,14 @@ TEST_F(SizeBox, EnterWithNinetyNineFitsTheLargestSize)
     frmMain &w = window();
     type(QStringLiteral("99"));
 
-    QTest::keyClick(w.txtFontSize, Qt::Key_Return);
+    QTest::keyClick(ui(w).txtFontSize, Qt::Key_Return);
 
-    const int fitted = w.txtFontSize->text().toInt();
+    const int fitted = ui(w).txtFontSize->text().toInt();
     EXPECT_LT(fitted, 99);
-    EXPECT_EQ(w.vscSize->Value(), fitted);
-    EXPECT_EQ(w.txtDisp->font().pointSizeF(), fitted);
-    EXPECT_LE(lineHeight(w.txtDisp->font(), fitted), textRoom(*w.txtDisp));
-    EXPECT_GT(lineHeight(w.txtDisp->font(), fitted + 1), textRoom(*w.txtDisp));
+    EXPECT_EQ(ui(w).vscSize->Size(), fitted);
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), fitted);
+    EXPECT_LE(lineHeight(ui(w).txtDisp->font(), fitted), textRoom(*ui(w).txtDisp));
+    EXPECT_GT(lineHeight(ui(w).txtDisp->font(), fitted + 1), textRoom(*ui(w).txtDisp));
 }
 
 TEST_F(SizeBox, EnterWithLettersDoesNothingUntilTheBoxIsLeft)
@@ -422,12 +423,12 @@ TEST_F(SizeBox, EnterWithLettersDoesNothingUntilTheBoxIsLeft)
     frmMain &w = window();
     type(QStringLiteral("ab"));
 
-    QTest::keyClick(w.txtFontSize, Qt::Key_Return);
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("ab"));
-    EXPECT_EQ(w.vscSize->Value(), 12);
+    QTest::keyClick(ui(w).txtFontSize, Qt::Key_Return);
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("ab"));
+    EXPECT_EQ(ui(w).vscSize->Size(), 12);
 
     leave();
-    EXPECT_EQ(w.txtFontSize->text(), QStringLiteral("12"));
+    EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
 }
 
 TEST_F(PreviewPane, DispfontShowsEachFontFilesOwnNameButNotForInstalledTypefaces)
@@ -435,28 +436,28 @@ TEST_F(PreviewPane, DispfontShowsEachFontFilesOwnNameButNotForInstalledTypefaces
     f.globals.CommandLine = QStringLiteral("-x /dispfont");
     f.fonts.screenFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans")};
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSerifItalic, "b.ttf"}});
-    w.txtDisp->setPlainText(QStringLiteral("sample"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("sample"));
 
     showFile(1);
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("Liberation Serif"));
     showFile(0);
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("DejaVu Sans"));
 
     w.SetTab(0);
-    w.txtDisp->setPlainText(QStringLiteral("sample"));
-    clickCell(*w.grdFonts, 1, 1);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("sample"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("sample"));
+    clickCell(*ui(w).grdFonts, 1, 1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("sample"));
 }
 
 TEST_F(PreviewPane, WithoutDispfontTheSampleTextStays)
 {
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSerifItalic, "b.ttf"}});
-    w.txtDisp->setPlainText(QStringLiteral("sample"));
+    ui(w).txtDisp->setPlainText(QStringLiteral("sample"));
 
     showFile(1);
 
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("sample"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("sample"));
 }
 
 TEST_F(PreviewPane, UseThisFontIsDisabledWhileBrowsingTheFontFolder)
@@ -467,12 +468,12 @@ TEST_F(PreviewPane, UseThisFontIsDisabledWhileBrowsingTheFontFolder)
     frmMain &w = f.load();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_EQ(w.txtFontName->text(), QStringLiteral("DejaVu Sans"));
-    EXPECT_FALSE(w.selAddFontToWindows->isEnabled());
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(ui(w).selAddFontToWindows->isEnabled());
 
     showFile(1);
-    EXPECT_EQ(w.txtFontName->text(), QStringLiteral("Liberation Sans"));
-    EXPECT_FALSE(w.selAddFontToWindows->isEnabled());
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_FALSE(ui(w).selAddFontToWindows->isEnabled());
 }
 
 struct UseThisFontCase
@@ -492,11 +493,11 @@ TEST_P(UseThisFont, FollowsTheNameChangeElseTheFileInTheFontFolder)
     if (GetParam().inFontDir)
         copyFixture(DejaVuMono, f.fontDir(), QStringLiteral("b.ttf"));
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {GetParam().second, "b.ttf"}});
-    ASSERT_TRUE(w.selAddFontToWindows->isEnabled());
+    ASSERT_TRUE(ui(w).selAddFontToWindows->isEnabled());
 
     showFile(1);
 
-    EXPECT_EQ(w.selAddFontToWindows->isEnabled(), GetParam().expectedEnabled);
+    EXPECT_EQ(ui(w).selAddFontToWindows->isEnabled(), GetParam().expectedEnabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -512,23 +513,23 @@ TEST_F(PreviewPane, UseThisFontIsDisabledOnTheInstalledTypefacesView)
 {
     f.fonts.screenFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans")};
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
-    ASSERT_TRUE(w.selAddFontToWindows->isEnabled());
+    ASSERT_TRUE(ui(w).selAddFontToWindows->isEnabled());
 
     w.SetTab(0);
-    clickCell(*w.grdFonts, 1, 1);
+    clickCell(*ui(w).grdFonts, 1, 1);
 
-    EXPECT_FALSE(w.selAddFontToWindows->isEnabled());
+    EXPECT_FALSE(ui(w).selAddFontToWindows->isEnabled());
 }
 
 TEST_F(PreviewPane, TheFirstFileOfAFolderIsShownWithTheAllCharactersTextWhenNoTextWasSeen)
 {
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}});
-    w.txtDisp->clear();
+    ui(w).txtDisp->clear();
     f.globals.SavedSampleText.clear();
 
     showFile(0);
 
-    EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), AllCharactersText);
 }
 
 // The "Sample &Text" menu: the built-in texts and the custom texts of text.txt.
@@ -541,33 +542,33 @@ protected:
                      "\"Greek\",\"alpha\"\r\n\"greek\",\"lower case\"\r\n"
                      "\"Greek\",\"beta\r\ngamma\"\r\n");
         loadWithFiles({{DejaVuSans, "a.ttf"}});
-        window().txtDisp->setPlainText(QStringLiteral("typed"));
+        ui(window()).txtDisp->setPlainText(QStringLiteral("typed"));
     }
 
-    QAction *customItem(int index) { return window().selDesc.at(static_cast<std::size_t>(index)); }
+    QAction *customItem(int index) { return MainWindowProbe::selDesc(window()).at(static_cast<std::size_t>(index)); }
 };
 
 TEST_F(SampleTextMenu, BuiltInTextsReplaceWhatWasTyped)
 {
     frmMain &w = window();
-    w.selTheQuick->trigger();
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("The quick brown fox jumped over the lazy dog."));
-    w.selShowAllChars->trigger();
-    EXPECT_EQ(w.txtDisp->toPlainText(), AllCharactersText);
+    ui(w).selTheQuick->trigger();
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("The quick brown fox jumped over the lazy dog."));
+    ui(w).selShowAllChars->trigger();
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), AllCharactersText);
 }
 
 TEST_F(SampleTextMenu, ACustomTitleShowsTheTextOfItsLastRecord)
 {
     frmMain &w = window();
-    ASSERT_EQ(w.selDesc.size(), 5u);
+    ASSERT_EQ(MainWindowProbe::selDesc(w).size(), 5u);
     EXPECT_TRUE(customItem(1)->isSeparator());
     EXPECT_EQ(customItem(2)->text(), QStringLiteral("Greek"));
     EXPECT_EQ(customItem(3)->text(), QStringLiteral("greek"));
 
     customItem(2)->trigger();
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("beta\ngamma"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("beta\ngamma"));
     customItem(3)->trigger();
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("lower case"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("lower case"));
 }
 
 TEST_F(SampleTextMenu, ACustomTitleWhoseFileIsGoneLeavesTheText)
@@ -577,7 +578,7 @@ TEST_F(SampleTextMenu, ACustomTitleWhoseFileIsGoneLeavesTheText)
 
     customItem(2)->trigger();
 
-    EXPECT_EQ(w.txtDisp->toPlainText(), QStringLiteral("typed"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("typed"));
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 

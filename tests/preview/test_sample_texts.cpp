@@ -60,23 +60,5 @@ TEST_F(CustomTexts, UnreadableFileRaisesTheError)
     EXPECT_THROW(CustomTextFor(m_dir.filePath("text.txt"), "Greeting"), RuntimeError);
 }
 
-TEST_F(CustomTexts, MenuTitlesInFileOrderWithoutALimit)
-{
-    QByteArray bytes = m_duplicates;
-    for (int i = 1; i <= 260; ++i)
-        bytes += "\"T" + QByteArray::number(i) + "\",\"x\"\r\n";
-    const QStringList titles = MenuTitlesFromFile(write(bytes));
-    ASSERT_EQ(titles.size(), 264);
-    EXPECT_EQ(titles.mid(0, 4), (QStringList{"Greeting", "greeting", "Other", "Greeting"}));
-    EXPECT_EQ(titles.back(), "T260");
-}
-
-TEST_F(CustomTexts, MenuTitlesIgnoreAMissingOrUnreadableFile)
-{
-    EXPECT_TRUE(MenuTitlesFromFile(m_dir.filePath("text.txt")).isEmpty());
-    QDir(m_dir.path()).mkdir("text.txt");
-    EXPECT_TRUE(MenuTitlesFromFile(m_dir.filePath("text.txt")).isEmpty());
-}
-
 } // namespace
 } // namespace glyphor::test

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "app/frm_main.h"
-#include "platform/font_system.h"
-#include "app/globals.h"
-#include "app/services.h"
+#include "base/globals.h"
+#include "base/services.h"
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
 #include "fake_process_launcher.h"
 #include "fake_settings_store.h"
 #include "fake_system_info.h"
+#include "main_window_controls.h"
+#include "main_window_probe.h"
+#include "platform/font_system.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "base/globals.h"
 #include "fake_dialogs.h"
 #include "fake_process_launcher.h"
 #include "platform/process_launcher.h"

@@ -1,4 +1,4 @@
-#include "app/conversions.h"
+#include "base/conversions.h"
 
 #include <cmath>
 #include <limits>

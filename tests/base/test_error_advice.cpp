@@ -1,4 +1,4 @@
-#include "app/error_advice.h"
+#include "base/error_advice.h"
 #include "fake_dialogs.h"
 #include "platform/runtime_error.h"
 

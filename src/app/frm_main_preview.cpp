@@ -1,18 +1,24 @@
 // The main window's preview pane: showing a font file through a temporary
-// font resource, and fitting the point size so one line fits the box.
-#include "app/conversions.h"
-#include "app/error_advice.h"
-#include "app/error_trap.h"
+// font resource, fitting the point size so one line fits the box, and the
+// sample-text commands.
 #include "app/frm_main.h"
-#include "app/globals.h"
-#include "app/twips.h"
+
+#include "base/conversions.h"
+#include "base/error_advice.h"
+#include "base/error_trap.h"
+#include "base/form_tools.h"
+#include "base/globals.h"
+#include "base/key_codes.h"
+#include "base/twips.h"
 #include "catalog/fot_reader.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "platform/files.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
+#include "preview/frm_text.h"
 #include "preview/sample_texts.h"
+#include "preview/size_scroll_bar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,23 +67,14 @@ void frmMain::CheckAndChangeHeight()
     txtCheckHeight.SetFontItalic(txtDisp->font().italic());
     txtCheckHeight.SetFontBold(txtDisp->font().bold());
     // A size that rounds to nothing (".4") is shown at the smallest size.
-    int size = std::clamp(RoundHalfEven(Val(txtFontSize->text())), SizeScrollBar::Max,
-                          SizeScrollBar::Min);
-    int h = txtCheckHeight.Height();
-    if (h > PreviewHeight) {
-        setBusy(true);
+    int size = std::clamp(RoundHalfEven(Val(txtFontSize->text())), SmallestPointSize,
+                          LargestPointSize);
+    if (txtCheckHeight.Height() > PreviewHeight) {
+        BusyPointer busy(*this);
         lblStatusBar->setText(QStringLiteral(" Size too large; finding maximum size for the font..."));
         QCoreApplication::processEvents();
-        h = txtCheckHeight.Height();
-        for (int n = h; n >= PreviewHeight && size > SizeScrollBar::Max; --n) {
-            --size;
-            txtCheckHeight.SetFontSize(size);
-            txtCheckHeight.SetHeight(PreviewHeight);
-            if (txtCheckHeight.Height() <= PreviewHeight)
-                break;
-        }
+        size = FitPointSize(txtCheckHeight, size, PreviewHeight);
         lblStatusBar->clear();
-        setBusy(false);
     }
     setSizeText(*txtFontSize, QString::number(size));
     txtDisp->setFixedHeight(TwipsToPixels(txtCheckHeight.Height(), logicalDpiY()));
@@ -91,8 +88,8 @@ void frmMain::CheckAndChangeHeight()
 
 void frmMain::vscSize_Change()
 {
-    const auto failure = Trapped([this] {
-        setSizeText(*txtFontSize, QString::number(vscSize->Value()));
+    RunHandler(*this, m_services.dialogs, [this] {
+        setSizeText(*txtFontSize, QString::number(vscSize->Size()));
         QCoreApplication::processEvents();
         const double requested = Val(txtFontSize->text());
         if (requested > 0) {
@@ -103,36 +100,30 @@ void frmMain::vscSize_Change()
                 SetDispFontSize(requested);
         }
         const int shown = RoundHalfEven(txtDisp->font().pointSizeF());
-        if (shown != vscSize->Value())
-            vscSize->SetValue(std::clamp(shown, SizeScrollBar::Max, SizeScrollBar::Min));
+        if (shown != vscSize->Size())
+            vscSize->SetSize(std::clamp(shown, SmallestPointSize, LargestPointSize));
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
 }
 
 void frmMain::txtFontSize_KeyPress(int &KeyAscii)
 {
-    if (KeyAscii == 13)
+    if (KeyAscii == KeyReturn)
         KeyAscii = 0;
 }
 
 void frmMain::txtFontSize_KeyDown(int &KeyCode, int &Shift)
 {
     (void)Shift;
-    if (KeyCode != 13 || !IsNumeric(txtFontSize->text()))
+    if (KeyCode != KeyReturn || !IsNumeric(txtFontSize->text()))
         return;
     txtFontSize_LostFocus();
     QCoreApplication::processEvents();
     txtFontSize_GotFocus();
     const int size = RoundHalfEven(Val(txtFontSize->text()));
-    const auto failure = Trapped([&] {
-        if (size != vscSize->Value())
-            vscSize->SetValue(size);
+    RunHandler(*this, m_services.dialogs, [&] {
+        if (size != vscSize->Size())
+            vscSize->SetSize(size);
     });
-    if (failure)
-        ReportError(m_services.dialogs, *failure);
 }
 
 void frmMain::txtFontSize_GotFocus()
@@ -142,7 +133,7 @@ void frmMain::txtFontSize_GotFocus()
 
 void frmMain::txtFontSize_LostFocus()
 {
-    const auto failure = Trapped([this] {
+    RunHandler(*this, m_services.dialogs, [this] {
         const double requested = Val(txtFontSize->text());
         if (requested > 0) {
             const bool bold = txtDisp->font().bold();
@@ -158,10 +149,6 @@ void frmMain::txtFontSize_LostFocus()
         }
         SetDispFontSize(Val(txtFontSize->text()));
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
 }
 
 void frmMain::txtDisp_GotFocus()
@@ -177,25 +164,25 @@ void frmMain::txtFontName_Change()
 
 void frmMain::selIncreaseSize_Click()
 {
-    if (vscSize->Value() != SizeScrollBar::Min)
-        vscSize->SetValue(vscSize->Value() + 1);
+    if (vscSize->Size() != LargestPointSize)
+        vscSize->SetSize(vscSize->Size() + 1);
 }
 
 void frmMain::selDecreaseSize_Click()
 {
-    if (vscSize->Value() != SizeScrollBar::Max)
-        vscSize->SetValue(vscSize->Value() - 1);
+    if (vscSize->Size() != SmallestPointSize)
+        vscSize->SetSize(vscSize->Size() - 1);
 }
 
 void frmMain::filFile_Click()
 {
-    const auto failure = Trapped([this] {
+    RunHandler(*this, m_services.dialogs, [this] {
         if (filFile.ListCount() == 0) {
             txtFontName->clear();
             txtDisp->clear();
             return;
         }
-        setBusy(true);
+        BusyPointer busy(*this);
         const QString fileName = filFile.List(filFile.ListIndex());
         selAddFontToWindows->setEnabled(!fileExists(m_g.FontDir + fileName));
         if (!CurrentFontFile.isEmpty()) {
@@ -213,18 +200,12 @@ void frmMain::filFile_Click()
         if (fileExists(resource))
             txtFontName->setText(ReadFOTFaceName(resource, txtTemp));
         PreviewTTFFile();
-        if (!grdFiles->Model().Text().isEmpty())
-            setBusy(false);
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
 }
 
 void frmMain::PreviewTTFFile()
 {
-    const auto failure = Trapped([this] {
+    RunHandler(*this, m_services.dialogs, [this] {
         if (txtFontName->text().isEmpty()) {
             txtDisp->clear();
             QCoreApplication::processEvents();
@@ -269,10 +250,39 @@ void frmMain::PreviewTTFFile()
         }
         QCoreApplication::processEvents();
     });
-    if (failure) {
-        setBusy(false);
-        ReportError(m_services.dialogs, *failure);
-    }
+}
+
+void frmMain::selShowAllChars_Click()
+{
+    txtDisp->setPlainText(AllCharactersText);
+}
+
+void frmMain::selTheQuick_Click()
+{
+    txtDisp->setPlainText(TheQuickText);
+}
+
+void frmMain::selDesc_Click(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(selDesc.size()))
+        return;
+    const QString caption = selDesc[static_cast<std::size_t>(Index)]->text();
+    // A missing or unreadable text file leaves the preview text as it is.
+    RunHandler(*this, m_services.dialogs, [&] {
+        const auto text = CustomTextFor(m_g.AppDir + QStringLiteral("text.txt"), caption);
+        if (text)
+            txtDisp->setPlainText(*text);
+    });
+}
+
+// The shape of every dialog the window opens: the dialog gets plain values
+// and reports through its signals; the window acts on what it reports once
+// the modal run ends.
+void frmMain::selARCST_Click()
+{
+    frmText dialog(m_services, this);
+    connect(&dialog, &frmText::closing, this, &frmMain::RebuildCustomTextMenu);
+    dialog.exec();
 }
 
 } // namespace glyphor

@@ -15,10 +15,19 @@ namespace glyphor {
 // any other key is 0.
 int VbKeyCode(int qtKey);
 
+// The codes the handlers test by name.
+inline constexpr int KeyReturn = 13;
+inline constexpr int KeySpace = 32;
+inline constexpr int KeyPageUp = 33;
+inline constexpr int KeyPageDown = 34;
+inline constexpr int KeyUp = 38;
+inline constexpr int KeyRight = 39;
+inline constexpr int KeyDown = 40;
+
 // The modifier mask of the key handlers: 1 Shift, 2 Ctrl, 4 Alt, summed.
 int VbShiftMask(Qt::KeyboardModifiers modifiers);
 
-// Hands a key press to a KeyDown handler in the original codes; true when
+// Hands a key press to a KeyDown handler in these codes; true when
 // the handler consumed the key by setting its code to 0.
 bool KeyDownConsumed(const QKeyEvent &event, const std::function<void(int &, int &)> &keyDown);
 

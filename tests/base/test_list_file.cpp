@@ -1,6 +1,6 @@
+#include "base/list_file.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "preview/list_file.h"
 #include "test_environment.h"
 
 #include <QDir>

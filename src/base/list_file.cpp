@@ -1,4 +1,4 @@
-#include "preview/list_file.h"
+#include "base/list_file.h"
 
 #include "platform/files.h"
 #include "platform/runtime_error.h"

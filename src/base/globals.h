@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/project_info.h"
+#include "base/project_info.h"
 
 #include <QString>
 
@@ -12,6 +12,9 @@ namespace glyphor {
 using Flag = std::int16_t;
 inline constexpr Flag True = -1;
 inline constexpr Flag False = 0;
+
+inline const QString CopyrightNotice =
+    QStringLiteral("Copyright \u00A9 1997-2026 Brackwell Software");
 
 // Application name and section under which the settings are stored.
 inline const QString AppName = QStringLiteral("Glyphor");

@@ -1,4 +1,4 @@
-#include "app/key_codes.h"
+#include "base/key_codes.h"
 
 #include <QKeyEvent>
 
@@ -21,7 +21,7 @@ int VbKeyCode(int qtKey)
         return 9;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return KeyReturn;
     case Qt::Key_Shift:
         return 16;
     case Qt::Key_Control:
@@ -31,11 +31,11 @@ int VbKeyCode(int qtKey)
     case Qt::Key_Escape:
         return 27;
     case Qt::Key_Space:
-        return 32;
+        return KeySpace;
     case Qt::Key_PageUp:
-        return 33;
+        return KeyPageUp;
     case Qt::Key_PageDown:
-        return 34;
+        return KeyPageDown;
     case Qt::Key_End:
         return 35;
     case Qt::Key_Home:
@@ -43,11 +43,11 @@ int VbKeyCode(int qtKey)
     case Qt::Key_Left:
         return 37;
     case Qt::Key_Up:
-        return 38;
+        return KeyUp;
     case Qt::Key_Right:
-        return 39;
+        return KeyRight;
     case Qt::Key_Down:
-        return 40;
+        return KeyDown;
     case Qt::Key_Insert:
         return 45;
     case Qt::Key_Delete:
