@@ -470,3 +470,32 @@ TEST(CheckPictures, EachPictureHasItsOwnHandle)
 {
     EXPECT_NE(MakeCheckedPicture().cacheKey(), MakeUncheckedPicture().cacheKey());
 }
+
+TEST_F(CheckedList, CheckedNamesListTheCheckedRowsWithoutMovingTheCurrentCell)
+{
+    addMixedRows();
+    grid.SetRow(2);
+    grid.SetCol(1);
+    list.AddITem(QStringLiteral("D"));
+    grid.SetRow(3);
+    grid.SetCol(0);
+    list.DblClick();
+    grid.SetRow(1);
+    grid.SetCol(1);
+
+    EXPECT_EQ(list.CheckedNames(), (QStringList{"A", "D"}));
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+
+    list.UnCheckAll();
+    EXPECT_TRUE(list.CheckedNames().isEmpty());
+}
+
+TEST(CheckedListWithoutPictures, HasNoCheckedNames)
+{
+    GridModel grid;
+    CheckedListBox list;
+    list.SetBaseControl(grid);
+    list.AddITem(QStringLiteral("A"));
+    EXPECT_TRUE(list.CheckedNames().isEmpty());
+}

@@ -5,6 +5,7 @@
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "main_window_fixture.h"
+#include "modal_dialog.h"
 #include "preview/sample_texts.h"
 #include "preview/size_scroll_bar.h"
 #include "test_environment.h"
@@ -16,7 +17,9 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -579,6 +582,40 @@ TEST_F(SampleTextMenu, ACustomTitleWhoseFileIsGoneLeavesTheText)
     customItem(2)->trigger();
 
     EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("typed"));
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+// The pattern of every dialog the window opens: the menu command runs the
+// modal dialog, the test drives it from inside its event loop, and the menu
+// is rebuilt from what the dialog reports when it closes.
+TEST_F(SampleTextMenu, TheSampleTextDialogRebuildsTheCustomTitlesWhenItCloses)
+{
+    frmMain &w = window();
+    const auto driven = driveNextModalDialog([](QDialog &dialog) {
+        ASSERT_EQ(dialog.objectName(), QStringLiteral("frmText"));
+        ASSERT_TRUE(dialog.isModal());
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtDesc"))->setText(QStringLiteral("Latin"));
+        dialog.findChild<QPlainTextEdit *>(QStringLiteral("txtURL"))
+            ->setPlainText(QStringLiteral("lorem"));
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lstDesc"));
+        const auto lower = list->findItems(QStringLiteral("greek"), Qt::MatchCaseSensitive);
+        ASSERT_EQ(lower.size(), 1);
+        list->setCurrentItem(lower.front());
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdRemove"))->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    });
+
+    ui(w).selARCST->trigger();
+
+    ASSERT_TRUE(*driven);
+    ASSERT_EQ(MainWindowProbe::selDesc(w).size(), 5u);
+    EXPECT_TRUE(customItem(1)->isSeparator());
+    EXPECT_EQ(customItem(2)->text(), QStringLiteral("Greek"));
+    EXPECT_EQ(customItem(3)->text(), QStringLiteral("Greek"));
+    EXPECT_EQ(customItem(4)->text(), QStringLiteral("Latin"));
+    customItem(4)->trigger();
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("lorem"));
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
