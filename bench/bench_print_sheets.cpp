@@ -6,7 +6,7 @@
 //
 //   bench_print_sheets [count]        the timings (count files, default 200)
 //   bench_print_sheets --memory PAGES FONTS   one memory run (used by the above)
-#include "app/globals.h"
+#include "base/globals.h"
 #include "catalog/fot_reader.h"
 #include "platform/dialogs.h"
 #include "platform/font_style_reader.h"

@@ -1,7 +1,7 @@
 #include "print/frm_cancel.h"
 
 #include "app/draw_progress.h"
-#include "app/twips.h"
+#include "base/twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "print/frm_print.h"
 
 #include "app/draw_progress.h"
-#include "app/globals.h"
-#include "app/twips.h"
+#include "base/globals.h"
+#include "base/twips.h"
 #include "platform/print_service.h"
 #include "print/print_document.h"
 #include "print/print_renderer.h"

@@ -1,9 +1,9 @@
 #include "print/print_run.h"
 
-#include "app/conversions.h"
-#include "app/error_advice.h"
-#include "app/error_trap.h"
-#include "app/globals.h"
+#include "base/conversions.h"
+#include "base/error_advice.h"
+#include "base/error_trap.h"
+#include "base/globals.h"
 #include "catalog/fot_reader.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "print/frm_print.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "fake_dialogs.h"
 #include "fake_print_service.h"
 #include "platform/font_style_reader.h"

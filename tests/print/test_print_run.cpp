@@ -1,6 +1,6 @@
 #include "print/print_run.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
 #include "fake_print_service.h"
