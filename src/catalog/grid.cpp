@@ -238,6 +238,14 @@ void Grid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab would reach the view tabs around the
+    // grid and switch the view; the window handles Ctrl+Tab before the grid
+    // sees it, and Ctrl+Shift+Tab means nothing.
+    const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tabKey && (event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        return;
+    }
     // Only the movement keys reach the table: typing must neither edit nor
     // search, and the space bar must not change the selection.
     if (!isMovementKey(event->key())) {

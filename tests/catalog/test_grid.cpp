@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QTest>
 
@@ -427,5 +428,21 @@ TEST(GridGeometry, ColumnsEndAtTheVisibleAreaSoClicksNeverScrollSideways)
         QTest::mouseClick(c.grid.viewport(), Qt::LeftButton, {}, text.center());
         EXPECT_EQ(c.grid.horizontalScrollBar()->value(), 0) << items << " items";
         EXPECT_EQ(c.grid.visualRect(c.grid.model()->index(2, 0)).left(), 0) << items << " items";
+    }
+}
+
+TEST(GridInTabs, CtrlShiftTabDoesNotSwitchTheView)
+{
+    QTabWidget tabs;
+    auto *grid = new Grid;
+    tabs.addTab(grid, QStringLiteral("Installed Typefaces"));
+    tabs.addTab(new QWidget, QStringLiteral("TTF files"));
+    tabs.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    grid->setFocus();
+    for (const auto &press : {std::pair{Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+                              std::pair{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier}}) {
+        QTest::keyClick(grid, press.first, press.second);
+        EXPECT_EQ(tabs.currentIndex(), 0);
     }
 }
