@@ -56,7 +56,10 @@ int MeasuringBox::MinimumHeight() const
     // screen's resolution: a 96 dpi pixel is 15 twips.
     QFont measured = m_font;
     const QFontMetricsF metrics(measured);
-    const double linePixels = metrics.height();
+    // The text box lays its lines out with the font's line gap included, so
+    // one line needs the gap too; measuring without it would let a size pass
+    // at which the box can show its one line only in part.
+    const double linePixels = metrics.height() + std::max(metrics.leading(), 0.0);
     const double lineTwips = linePixels * 1440.0 / metrics.fontDpi();
     return static_cast<int>(std::ceil(lineTwips)) + FramePixels * 15;
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace glyphor;
 using namespace glyphor::test;
 
@@ -50,10 +52,20 @@ double textRoom(const QPlainTextEdit &box)
     return box.viewport()->height() - 2 * box.document()->documentMargin();
 }
 
+// A line of the text box: the font's height and its line gap.
 double lineHeight(QFont font, int points)
 {
     font.setPointSize(points);
-    return QFontMetricsF(font).height();
+    const QFontMetricsF metrics(font);
+    return metrics.height() + std::max(metrics.leading(), 0.0);
+}
+
+// One line at size fits the box; a point more would not (the box rounds
+// its layout up by up to two pixels).
+void expectLargestFittingSize(const QPlainTextEdit &box, int size)
+{
+    EXPECT_LE(lineHeight(box.font(), size), textRoom(box)) << size << " pt";
+    EXPECT_GT(lineHeight(box.font(), size + 1) + 2.0, textRoom(box)) << size << " pt";
 }
 
 // Records what the status line and the pointer show each time the status
@@ -227,8 +239,7 @@ TEST_F(PreviewPane, NinetyNinePointsFitsTheLargestSizeWhoseLineFits)
     EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), fitted);
     EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
     // One line fits into the preview box, and one point more would not.
-    EXPECT_LE(lineHeight(ui(w).txtDisp->font(), fitted), textRoom(*ui(w).txtDisp));
-    EXPECT_GT(lineHeight(ui(w).txtDisp->font(), fitted + 1), textRoom(*ui(w).txtDisp));
+    expectLargestFittingSize(*ui(w).txtDisp, fitted);
 }
 
 TEST_F(PreviewPane, TheScrollBarRunsFromNinetyNineAtTheTopToOneAtTheBottom)
@@ -417,8 +428,7 @@ TEST_F(SizeBox, EnterWithNinetyNineFitsTheLargestSize)
     EXPECT_LT(fitted, 99);
     EXPECT_EQ(ui(w).vscSize->Size(), fitted);
     EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), fitted);
-    EXPECT_LE(lineHeight(ui(w).txtDisp->font(), fitted), textRoom(*ui(w).txtDisp));
-    EXPECT_GT(lineHeight(ui(w).txtDisp->font(), fitted + 1), textRoom(*ui(w).txtDisp));
+    expectLargestFittingSize(*ui(w).txtDisp, fitted);
 }
 
 TEST_F(SizeBox, EnterWithLettersDoesNothingUntilTheBoxIsLeft)
