@@ -22,6 +22,7 @@
 #include "platform/process_launcher.h"
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
+#include "preview/sample_text_box.h"
 #include "preview/size_scroll_bar.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace glyphor {
@@ -60,6 +63,22 @@ QString settingKeyValue(SettingsStore &store, const QString &key)
 void saveSetting(SettingsStore &store, const QString &key, const QString &value)
 {
     store.SaveSetting(AppName, SettingsSection, key, value);
+}
+
+// True when a window whose top-left corner is stored at these twips would
+// start on one of the screens. A corner beyond every screen (a screen that
+// is gone, a hand-edited or wrapped value) counts as no stored position.
+bool cornerOnAScreen(double leftTwips, double topTwips, int dpiX, int dpiY)
+{
+    const double x = leftTwips / 15.0 * dpiX / 96.0;
+    const double y = topTwips / 15.0 * dpiY / 96.0;
+    constexpr double Largest = 1e6;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > Largest || std::abs(y) > Largest)
+        return false;
+    const QPoint corner(TwipsToPixels(leftTwips, dpiX), TwipsToPixels(topTwips, dpiY));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.cbegin(), screens.cend(),
+                       [&corner](const QScreen *screen) { return screen->geometry().contains(corner); });
 }
 
 // The text of a single-precision number as the settings store keeps it.
@@ -160,7 +179,7 @@ void frmMain::createControls()
     Label1_0->setBuddy(txtFontSize);
     vscSize = new SizeScrollBar(Frame1);
     vscSize->setObjectName(QStringLiteral("vscSize"));
-    txtDisp = new QPlainTextEdit(Frame1);
+    txtDisp = new SampleTextBox(Frame1);
     txtDisp->setObjectName(QStringLiteral("txtDisp"));
     txtDisp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -440,6 +459,8 @@ void frmMain::Form_Load()
         m_g.FindPath = settingKeyValue(store, QStringLiteral("FindPath"));
         const QString showFontCount = settingKeyValue(store, QStringLiteral("ShowFontCount"));
         m_g.InternetBrowser = settingKeyValue(store, QStringLiteral("InternetBrowser"));
+        m_loadedSettings.unite({QStringLiteral("LastDrive"), QStringLiteral("LastDir"),
+                                QStringLiteral("FindPath"), QStringLiteral("InternetBrowser")});
 
         // A stored size the scroll bar cannot take would stop every later
         // start at the same place, since it is saved again at exit; it counts
@@ -451,13 +472,16 @@ void frmMain::Form_Load()
         } else {
             txtFontSize->setText(QStringLiteral("12"));
         }
+        m_loadedSettings.insert(QStringLiteral("FontSize"));
 
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
-        if (top.isEmpty() || left.isEmpty() || Val(top) <= 0 || Val(left) <= 0) {
+        if (top.isEmpty() || left.isEmpty() || Val(top) <= 0 || Val(left) <= 0
+            || !cornerOnAScreen(Val(left), Val(top), logicalDpiX(), logicalDpiY())) {
             move(PlaceAboveCentre(screen, frameGeometry().size()));
         } else {
             move(TwipsToPixels(Val(left), logicalDpiX()), TwipsToPixels(Val(top), logicalDpiY()));
         }
+        m_loadedSettings.unite({QStringLiteral("frmMainTop"), QStringLiteral("frmMainLeft")});
 
         m_g.FontDir = withTrailingSlash(m_services.system.FontDir());
 
@@ -479,12 +503,14 @@ void frmMain::Form_Load()
         const int wantedTab = tabValid ? RoundHalfEven(Val(tab)) : 0;
         if (wantedTab != Tab())
             SetTab(wantedTab);
+        m_loadedSettings.insert(QStringLiteral("Tab"));
 
         QCoreApplication::processEvents();
 
-        txtDisp->setPlainText(settingKeyValue(store, QStringLiteral("Characters")));
+        txtDisp->SetText(settingKeyValue(store, QStringLiteral("Characters")));
         if (txtDisp->toPlainText().trimmed().isEmpty())
             selShowAllChars_Click();
+        m_loadedSettings.insert(QStringLiteral("Characters"));
 
         if (m_g.VerifyFontDir == True) {
             m_services.dialogs.MsgBox(m_g.FontDir, Mb::OkOnly, QStringLiteral("Font Directory"));
@@ -513,6 +539,7 @@ void frmMain::Form_Load()
         } else {
             selShowFontCount->setChecked(false);
         }
+        m_loadedSettings.insert(QStringLiteral("ShowFontCount"));
         busy.reset();
         // The first installed typeface is previewed when its view is shown.
         if (wantedTab != 0)
@@ -570,22 +597,26 @@ void frmMain::Form_Unload()
     BusyPointer busy(*this);
     const bool saved = RunHandler(*this, m_services.dialogs, [this] {
         SettingsStore &store = m_services.settings;
+        const auto save = [this, &store](const QString &key, const QString &value) {
+            if (m_loadedSettings.contains(key))
+                saveSetting(store, key, value);
+        };
         const QRect screen = QApplication::primaryScreen()->geometry();
         const int top = windowTopTwips();
         const int left = windowLeftTwips();
         if (top > 0 && top < PixelsToTwips(screen.height(), logicalDpiY()))
-            saveSetting(store, QStringLiteral("frmMainTop"), singleText(top));
+            save(QStringLiteral("frmMainTop"), singleText(top));
         if (left > 0 && left < PixelsToTwips(screen.width(), logicalDpiX()))
-            saveSetting(store, QStringLiteral("frmMainLeft"), singleText(left));
-        saveSetting(store, QStringLiteral("FontSize"), txtFontSize->text());
-        saveSetting(store, QStringLiteral("Characters"), txtDisp->toPlainText());
-        saveSetting(store, QStringLiteral("Tab"), QString::number(Tab()));
-        saveSetting(store, QStringLiteral("LastDrive"), m_g.LastDrive);
-        saveSetting(store, QStringLiteral("LastDir"), m_g.LastDir);
-        saveSetting(store, QStringLiteral("FindPath"), m_g.FindPath);
-        saveSetting(store, QStringLiteral("ShowFontCount"),
-                    selShowFontCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-        saveSetting(store, QStringLiteral("InternetBrowser"), m_g.InternetBrowser);
+            save(QStringLiteral("frmMainLeft"), singleText(left));
+        save(QStringLiteral("FontSize"), txtFontSize->text());
+        save(QStringLiteral("Characters"), txtDisp->toPlainText());
+        save(QStringLiteral("Tab"), QString::number(Tab()));
+        save(QStringLiteral("LastDrive"), m_g.LastDrive);
+        save(QStringLiteral("LastDir"), m_g.LastDir);
+        save(QStringLiteral("FindPath"), m_g.FindPath);
+        save(QStringLiteral("ShowFontCount"),
+             selShowFontCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+        save(QStringLiteral("InternetBrowser"), m_g.InternetBrowser);
     });
     if (!saved)
         return;

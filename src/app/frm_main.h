@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -17,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QTabWidget;
 
 namespace glyphor {
@@ -25,6 +25,7 @@ namespace glyphor {
 class DirListBox;
 class DriveListBox;
 class Grid;
+class SampleTextBox;
 class SizeScrollBar;
 struct Globals;
 
@@ -161,6 +162,9 @@ private:
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;
+    // The settings the load restored. Only these are saved at exit: a
+    // setting the load never reached keeps its stored value.
+    QSet<QString> m_loadedSettings;
     int m_previousTab = 0;
 
     // Controls.
@@ -179,7 +183,7 @@ private:
     QLabel *Label1_0 = nullptr;
     QLineEdit *txtFontSize = nullptr;
     SizeScrollBar *vscSize = nullptr;
-    QPlainTextEdit *txtDisp = nullptr;
+    SampleTextBox *txtDisp = nullptr;
     QLabel *lblStatusBar = nullptr;
 
     // Hidden working controls and state.

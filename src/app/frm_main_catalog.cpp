@@ -17,12 +17,12 @@
 #include "platform/files.h"
 #include "platform/font_system.h"
 #include "platform/system_info.h"
+#include "preview/sample_text_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -77,7 +77,7 @@ void frmMain::tabBy_Click(int PreviousTab)
             auto rest = [this] {
                 if (grdFonts->Model().Enabled())
                     grdFonts->setFocus();
-                txtDisp->setPlainText(m_g.SavedSampleText);
+                txtDisp->SetText(m_g.SavedSampleText);
                 selRefreshTypefaceList->setEnabled(true);
             };
             if (errorsIgnored)
@@ -88,7 +88,7 @@ void frmMain::tabBy_Click(int PreviousTab)
 
         auto finish = [this] {
             if (!txtFontName->text().isEmpty() && !TabSampleText.isEmpty())
-                txtDisp->setPlainText(TabSampleText);
+                txtDisp->SetText(TabSampleText);
             else if (!txtFontName->text().isEmpty())
                 selShowAllChars_Click();
         };
@@ -262,7 +262,7 @@ void frmMain::filFile_PathChange()
             files.SetBackColor(Qt::white);
             files.SetHighLight(true);
             files.SetEnabled(true);
-            txtDisp->setPlainText(m_g.SavedSampleText);
+            txtDisp->SetText(m_g.SavedSampleText);
         }
         if (selShowFontCount->isChecked())
             showTabCaption(1, true);

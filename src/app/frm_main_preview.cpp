@@ -17,6 +17,7 @@
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
 #include "preview/frm_text.h"
+#include "preview/sample_text_box.h"
 #include "preview/sample_texts.h"
 #include "preview/size_scroll_bar.h"
 
@@ -242,11 +243,11 @@ void frmMain::PreviewTTFFile()
 
         if (!m_g.SavedSampleText.isEmpty()) {
             if (m_g.CommandLine.contains(QLatin1String("/dispfont")))
-                txtDisp->setPlainText(txtDisp->font().family());
+                txtDisp->SetText(txtDisp->font().family());
             else
-                txtDisp->setPlainText(m_g.SavedSampleText);
+                txtDisp->SetText(m_g.SavedSampleText);
         } else {
-            txtDisp->setPlainText(AllCharactersText);
+            txtDisp->SetText(AllCharactersText);
         }
         QCoreApplication::processEvents();
     });
@@ -254,12 +255,12 @@ void frmMain::PreviewTTFFile()
 
 void frmMain::selShowAllChars_Click()
 {
-    txtDisp->setPlainText(AllCharactersText);
+    txtDisp->SetText(AllCharactersText);
 }
 
 void frmMain::selTheQuick_Click()
 {
-    txtDisp->setPlainText(TheQuickText);
+    txtDisp->SetText(TheQuickText);
 }
 
 void frmMain::selDesc_Click(int Index)
@@ -271,7 +272,7 @@ void frmMain::selDesc_Click(int Index)
     RunHandler(*this, m_services.dialogs, [&] {
         const auto text = CustomTextFor(m_g.AppDir + QStringLiteral("text.txt"), caption);
         if (text)
-            txtDisp->setPlainText(*text);
+            txtDisp->SetText(*text);
     });
 }
 

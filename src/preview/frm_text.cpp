@@ -8,6 +8,7 @@
 #include "base/twips.h"
 #include "platform/dialogs.h"
 #include "platform/runtime_error.h"
+#include "preview/sample_text_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,7 +67,7 @@ void frmText::createControls()
 
     Label1_1 = new QLabel(QStringLiteral("Sample &Text:"), this);
     Label1_1->setObjectName(QStringLiteral("Label1_1"));
-    txtURL = new QPlainTextEdit(this);
+    txtURL = new SampleTextBox(this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
     txtURL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtURL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -233,7 +234,7 @@ void frmText::lstDesc_Click()
         txtDesc->setText(title);
         QString text = *stored;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        txtURL->setPlainText(text);
+        txtURL->SetText(text);
     }
 }
 

@@ -8,10 +8,11 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace glyphor {
+
+class SampleTextBox;
 
 struct Services;
 
@@ -77,7 +78,7 @@ private:
     QLabel *Label1_2 = nullptr;
     QLineEdit *txtDesc = nullptr;
     QLabel *Label1_1 = nullptr;
-    QPlainTextEdit *txtURL = nullptr;
+    SampleTextBox *txtURL = nullptr;
     QLabel *Label1_0 = nullptr;
     QListWidget *lstDesc = nullptr;
     QPushButton *cmdAdd = nullptr;

@@ -200,7 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, StoredPosition,
                                            PositionCase{"TopNegative", "-120", "3000", true},
                                            PositionCase{"LeftNegative", "1500", "-1", true},
                                            PositionCase{"LeftEmpty", "1500", "", true},
-                                           PositionCase{"Garbage", "abc", "3000", true}),
+                                           PositionCase{"Garbage", "abc", "3000", true},
+                                           PositionCase{"BeyondEveryScreen", "30000", "30000", true},
+                                           PositionCase{"LeftBeyondEveryScreen", "1500", "30000", true},
+                                           PositionCase{"TooLargeForAnInt", "99999999", "99999999", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MainWindowUnload, SavesEverySetting)
@@ -230,6 +233,48 @@ TEST(MainWindowUnload, SavesEverySetting)
     EXPECT_EQ(f.setting(QStringLiteral("FindPath")), QStringLiteral("/srv/fonts/"));
     EXPECT_EQ(f.setting(QStringLiteral("ShowFontCount")), QStringLiteral("True"));
     EXPECT_EQ(f.setting(QStringLiteral("InternetBrowser")), QStringLiteral("/usr/bin/firefox"));
+}
+
+// A load that stopped early saved none of the settings it had not restored:
+// the next start finds them as they were.
+TEST(MainWindowUnload, AFailedLoadOverwritesNoSettingItDidNotRestore)
+{
+    const QMap<QString, QString> stored = {
+        {"frmMainTop", "1500"},  {"frmMainLeft", "3000"},     {"FontSize", "24"},
+        {"Characters", "Mine"},  {"Tab", "1"},                {"LastDrive", "/"},
+        {"LastDir", "/srv/a,b"}, {"FindPath", "/srv/fonts/"}, {"ShowFontCount", "True"},
+        {"InternetBrowser", "/usr/bin/firefox"}};
+
+    MainWindowFixture unusableProgramFolder;
+    unusableProgramFolder.system.appDirError = Err::PathFileAccessError;
+    // A font folder that is a dangling link (an unplugged drive) stops the
+    // load after the first settings were restored.
+    MainWindowFixture unpluggedFontFolder;
+    const QString dangling = unpluggedFontFolder.scratchDir() + "fonts";
+    ASSERT_TRUE(QFile::link(unpluggedFontFolder.scratchDir() + "unplugged/fonts", dangling));
+    unpluggedFontFolder.system.fontDir = dangling + "/";
+
+    for (MainWindowFixture *f : {&unusableProgramFolder, &unpluggedFontFolder}) {
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            f->setSetting(it.key(), it.value());
+        frmMain &w = f->load();
+        ASSERT_EQ(f->dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
+        w.Form_Unload();
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            EXPECT_EQ(f->setting(it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
+// However long the stored text, the start shows at most the box's limit and
+// wraps a long unbroken run anywhere, so it is not held up laying it out.
+TEST(MainWindowLoad, AStoredTextOfAMegabyteIsCutToTheBoxLimit)
+{
+    MainWindowFixture f;
+    QString megabyte(1 << 20, QLatin1Char('m'));
+    f.setSetting(QStringLiteral("Characters"), megabyte);
+    frmMain &w = f.load();
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), megabyte.left(65535));
+    EXPECT_EQ(ui(w).txtDisp->wordWrapMode(), QTextOption::WrapAnywhere);
 }
 
 TEST(MainWindowUnload, KeepsTheStoredPositionOfAWindowOffTheTopEdge)

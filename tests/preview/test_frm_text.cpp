@@ -214,6 +214,18 @@ TEST_F(FrmTextTest, RemoveKeepsTheRecordsBeyondTheListLimit)
     EXPECT_EQ(textFileBytes(), expected);
 }
 
+// A hand-made record far longer than the text box holds is shown cut to
+// the box's limit, wrapped anywhere, without holding the dialog up.
+TEST_F(FrmTextTest, AnOverlongTextIsShownCutToTheBoxLimit)
+{
+    const QByteArray longText(100000, 'w');
+    writeTextFile("\"Long\",\"" + longText + "\"\r\n");
+    auto d = open();
+    clickEntry(*d, "Long");
+    EXPECT_EQ(txtURL(*d)->toPlainText(), QString::fromLatin1(longText.left(65535)));
+    EXPECT_EQ(txtURL(*d)->wordWrapMode(), QTextOption::WrapAnywhere);
+}
+
 TEST_F(FrmTextTest, AddWritesTheTypedRecordAndClearsTheBoxes)
 {
     auto d = open();
