@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace glyphor;
 using namespace glyphor::test;
 
@@ -264,6 +267,31 @@ TEST_F(FontFilesView, NamesThatDifferOnlyInCaseAreDifferentFiles)
         EXPECT_EQ(ui(w).txtFontName->text(), typefaces.value(name)) << name.toStdString();
         EXPECT_EQ(ui(w).lblFileName->text(), fonts + u'/' + name);
     }
+}
+
+// A font file whose name is not UTF-8 is listed, previewed and opened by its
+// exact bytes; a link to a device with a font's name is no font file.
+TEST_F(FontFilesView, ANameThatIsNotUtf8IsListedAndPreviewedAndADeviceIsNot)
+{
+    const QString fonts = folder(QStringLiteral("bytes"));
+    copyFixture(DejaVuSans, fonts, QStringLiteral("plain.ttf"));
+    const QByteArray latin1 = QFile::encodeName(fonts) + "/caf\xe9.ttf";
+    ASSERT_TRUE(QFile::copy(LiberationSerif, QStringLiteral("%1/staging.ttf").arg(fonts)));
+    ASSERT_EQ(::rename(QFile::encodeName(fonts + "/staging.ttf").constData(), latin1.constData()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(fonts + "/zero.ttf").constData()), 0);
+    f.setSetting(QStringLiteral("ShowFontCount"), QStringLiteral("True"));
+    frmMain &w = loadOnFilesTab();
+    openFolder(fonts);
+
+    EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (2)"));
+    ASSERT_EQ(ui(w).grdFiles->Model().Rows(), 2);
+    const int row = displayFileName(ui(w).grdFiles->Model().CellText(0, 1)) == "plain.ttf" ? 1 : 0;
+    EXPECT_EQ(displayFileName(ui(w).grdFiles->Model().CellText(row, 1)),
+              QString::fromUtf8("caf\uFFFD.ttf"));
+    clickCell(*ui(w).grdFiles, row, 1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(encodeFileName(ui(w).lblFileName->text()), latin1);
+    EXPECT_EQ(ui(w).lblStatusBar->text(), QString());
 }
 
 TEST_F(FontFilesView, ChangingFolderLosesTheCheckMarks)
