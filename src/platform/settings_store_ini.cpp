@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace glyphor {
 
@@ -238,22 +239,42 @@ QString valueOf(const IniLine &line)
     return value.toString();
 }
 
+// What tells one state of the settings file from another without reading it.
+QByteArray fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (::stat(encodeFileName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino))
+           + ':' + QByteArray::number(qlonglong(st.st_size)) + ':'
+           + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+           + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
+
 class IniSettingsStore final : public SettingsStore
 {
 public:
     QString GetSetting(const QString &appName, const QString &section, const QString &key,
                        const QString &defaultValue) override
     {
-        IniFile ini;
-        try {
-            ini = readIni(iniPath(appName));
-        } catch (const RuntimeError &) {
-            // Reading at start must not fail: an unreadable file reads like
-            // a missing one, and saving reports it.
-            return defaultValue;
+        // The start reads every key in turn; a file holding a long sample
+        // text is read once, not once per key.
+        const QString path = iniPath(appName);
+        const QByteArray identity = fileIdentity(path);
+        if (identity.isEmpty() || path != m_cachedPath || identity != m_cachedIdentity) {
+            try {
+                m_cached = readIni(path);
+            } catch (const RuntimeError &) {
+                // Reading at start must not fail: an unreadable file reads
+                // like a missing one, and saving reports it.
+                m_cachedPath.clear();
+                return defaultValue;
+            }
+            m_cachedPath = path;
+            m_cachedIdentity = identity;
         }
-        const qsizetype index = findKey(ini, section, key);
-        return index < 0 ? defaultValue : valueOf(ini.lines.at(index));
+        const qsizetype index = findKey(m_cached, section, key);
+        return index < 0 ? defaultValue : valueOf(m_cached.lines.at(index));
     }
 
     void SaveSetting(const QString &appName, const QString &section, const QString &key,
@@ -291,6 +312,10 @@ public:
     }
 
 private:
+    IniFile m_cached;
+    QString m_cachedPath;
+    QByteArray m_cachedIdentity;
+
     static QString iniPath(const QString &appName)
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)

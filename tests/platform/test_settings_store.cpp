@@ -305,3 +305,14 @@ TEST_F(SettingsStoreTest, UnreadableFileIsNamedAndLeftAsItIs)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
 }
+
+TEST_F(SettingsStoreTest, AFileChangedByHandIsReadAgain)
+{
+    writeIni("[Settings]\nTab=1\n");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("1"));
+    writeIni("[Settings]\nTab=0\nFontSize=30\n");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("0"));
+    m_store->SaveSetting(App, Section, "FontSize", "40");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("40"));
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Tab"), QString("0"));
+}
