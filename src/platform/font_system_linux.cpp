@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <fontconfig/fontconfig.h>
 
@@ -149,7 +150,17 @@ QByteArray readFontData(const QString &fontPath)
 class LinuxFontSystem final : public FontSystem
 {
 public:
-    LinuxFontSystem() : m_foldersSignature(fontFoldersSignature()) {}
+    LinuxFontSystem() : m_foldersSignature(fontFoldersSignature())
+    {
+        m_idleRelease.setSingleShot(true);
+        m_idleRelease.setInterval(IdleReleaseMs);
+        QObject::connect(&m_idleRelease, &QTimer::timeout, &m_idleRelease, [this] {
+            releaseLingering();
+            // Qt rebuilds its font list now, while nothing waits for it,
+            // rather than at the next preview.
+            QFontDatabase::families();
+        });
+    }
     ~LinuxFontSystem() override
     {
         // The additions belong to this object; a QFontDatabase call needs
@@ -191,6 +202,7 @@ private:
         int fontId = -1;
         QString faceFamily; // the family Qt knows the face by
         QString family;     // the family the font is listed under
+        qint64 bytes = 0;   // of font data Qt keeps
         // Until every caller selects by FaceFamily: the same data under its
         // own family name.
         int ownNameFontId = -1;
@@ -211,14 +223,22 @@ private:
     FreeTypeLibrary m_freeType;
     QHash<QString, Addition> m_added;
     // Removing a font from Qt's database makes Qt rebuild the whole database
-    // on its next use, which takes long with many installed fonts. A face no
-    // longer added therefore stays registered for a while, out of the screen
-    // font list, and is taken again when the same unchanged file is added
-    // once more; the lingering ones are released together. Since each face
-    // has a family of its own, a lingering face is never drawn for another.
+    // (100-200 ms with 10,000 installed families). A face no longer added
+    // therefore stays registered, out of the screen font list, and is taken
+    // again when the same unchanged file is added once more. The lingering
+    // faces are released together once nothing has been added or removed
+    // for a while, and the database rebuilt then, so that no preview waits
+    // for it; only when very many linger (browsing without a pause) are
+    // they released at once. Since each face has a family of its own, a
+    // lingering face is never drawn for another.
     QHash<QString, Registration> m_registered; // by file identity
     QStringList m_lingering;
-    static constexpr int MaxLingering = 32;
+    qint64 m_lingeringBytes = 0;
+    QTimer m_idleRelease;
+    static constexpr int IdleReleaseMs = 1500;
+    static constexpr int IdleReleaseFrom = 8;
+    static constexpr int MaxLingering = 400;
+    static constexpr qint64 MaxLingeringBytes = qint64(256) * 1024 * 1024;
     // Regular faces of installed families that cannot be selected by name,
     // kept for the run.
     QHash<QString, Registration> m_installedFaces;
@@ -265,7 +285,10 @@ LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QStri
     const QString family = readSfntNames(font.face(), fontPath).family;
     // The process number keeps the name apart from another run's, the
     // serial from this run's; no installed family is named so.
-    const QString faceFamily = QStringLiteral("Glyphor Face %1 %2")
+    // Qt compares a requested family with every installed one, but only
+    // where the lengths agree; a name this long seldom costs a comparison.
+    // No comma: Qt reads a family name with commas as a list of families.
+    const QString faceFamily = QStringLiteral("Glyphor face of a previewed or printed font file %1-%2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(++m_faceSerial);
     const QByteArray renamed = sfntWithFamily(data, faceIndex, faceFamily);
@@ -274,7 +297,7 @@ LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QStri
     const int fontId = QFontDatabase::addApplicationFontFromData(renamed);
     if (fontId < 0)
         return std::nullopt;
-    return Registration{fontId, faceFamily, family};
+    return Registration{fontId, faceFamily, family, renamed.size()};
 }
 
 int LinuxFontSystem::AddFontResource(const QString &resourcePath)
@@ -307,7 +330,10 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
         registration->ownNameFontId = QFontDatabase::addApplicationFontFromData(data);
         m_registered.insert(identity, *registration);
     }
-    m_lingering.removeAll(identity);
+    if (m_lingering.removeAll(identity) > 0)
+        m_lingeringBytes -= m_registered.value(identity).bytes;
+    if (m_idleRelease.isActive())
+        m_idleRelease.start(); // still browsing
     m_added.insert(id, Addition{1, identity});
     return 1;
 }
@@ -332,6 +358,7 @@ void LinuxFontSystem::releaseLingering()
         }
     }
     m_lingering.clear();
+    m_lingeringBytes = 0;
 }
 
 bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
@@ -344,8 +371,11 @@ bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
         m_added.erase(it);
         if (!inUse(identity)) {
             m_lingering.append(identity);
-            if (m_lingering.size() > MaxLingering)
+            m_lingeringBytes += m_registered.value(identity).bytes;
+            if (m_lingering.size() > MaxLingering || m_lingeringBytes > MaxLingeringBytes)
                 releaseLingering();
+            else if (m_lingering.size() >= IdleReleaseFrom)
+                m_idleRelease.start();
         }
     }
     return true;

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,27 @@ TEST_F(OwnFaceTest, OneAfterAnotherAndBackEachFileKeepsItsFace)
         EXPECT_TRUE(m_fonts->RemoveFontResource(resource));
         EXPECT_TRUE(m_fonts->FaceFamily(resource).isEmpty());
     }
+}
+
+// Faces no longer added stay registered while files are being browsed
+// and are released together once nothing is added for a moment.
+TEST_F(OwnFaceTest, LingeringFacesAreReleasedWhenBrowsingPauses)
+{
+    QStringList faces;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = QStringLiteral("copy%1.ttf").arg(i);
+        const QString resource = resourceFor(DejaVuDir + DejaVuFaces[size_t(i) % DejaVuFaces.size()].file, name);
+        ASSERT_EQ(m_fonts->AddFontResource(resource), 1);
+        faces.append(m_fonts->FaceFamily(resource));
+        EXPECT_TRUE(m_fonts->RemoveFontResource(resource));
+    }
+    const auto selectable = [](const QString &family) {
+        return QFontInfo(faceFont(family, false)).family() == family;
+    };
+    EXPECT_TRUE(selectable(faces.first()));
+    QTest::qWait(2500);
+    for (const QString &face : std::as_const(faces))
+        EXPECT_FALSE(selectable(face)) << face.toStdString();
 }
 
 struct ChangeCase
