@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/font_resource_layout.h"
+#include "platform/font_system_sfnt.h"
 #include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
 
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
@@ -61,6 +63,19 @@ QByteArray resourceContent(const SfntNames &names, const QByteArray &fontPath)
     content.append(fontPath);
     content.append('\0');
     return content;
+}
+
+// The font's path in the first bytes of a resource file; empty when they
+// hold none.
+QString pathInResource(const QByteArray &bytes)
+{
+    if (bytes.size() <= PathOffset || !bytes.startsWith(Marker))
+        return QString();
+    const QByteArrayView tail = QByteArrayView(bytes).sliced(PathOffset);
+    const qsizetype nul = tail.indexOf('\0');
+    if (nul <= 0)
+        return QString();
+    return decodeFileName(tail.first(nul).toByteArray());
 }
 
 // Creates path with the whole content in one write. Never replaces an
@@ -214,7 +229,7 @@ private:
     }
 
     std::optional<Registration> registerFace(const QByteArray &data, int faceIndex,
-                                             const QString &fontPath);
+                                             const QString &family);
     void repopulateQtFontDatabase();
     void releaseLingering();
     bool inUse(const QString &identity) const;
@@ -275,14 +290,11 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
 }
 
 // Registers face faceIndex of a font's data with Qt under a new family of
-// its own, rewritten into the data's name table.
+// its own, rewritten into the data's name table; family is the family the
+// font is listed under. Qt refuses data that is not a usable font.
 std::optional<LinuxFontSystem::Registration>
-LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QString &fontPath)
+LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QString &family)
 {
-    ScalableFontFile font;
-    if (!font.openData(m_freeType, data))
-        return std::nullopt;
-    const QString family = readSfntNames(font.face(), fontPath).family;
     // The process number keeps the name apart from another run's, the
     // serial from this run's; no installed family is named so.
     // Qt compares a requested family with every installed one, but only
@@ -294,7 +306,16 @@ LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QStri
     const QByteArray renamed = sfntWithFamily(data, faceIndex, faceFamily);
     if (renamed.isEmpty())
         return std::nullopt;
-    const int fontId = QFontDatabase::addApplicationFontFromData(renamed);
+    // Adding a font empties the calling thread's cache of font engines, and
+    // every font the window uses would then be set up again, each with a
+    // font match over all installed fonts. The new family is one nobody has
+    // asked for yet, so no cached engine can be stale: it is added from a
+    // helper thread, waited for, and the window's engines stay.
+    int fontId = -1;
+    const std::unique_ptr<QThread> adder(
+        QThread::create([&] { fontId = QFontDatabase::addApplicationFontFromData(renamed); }));
+    adder->start();
+    adder->wait();
     if (fontId < 0)
         return std::nullopt;
     return Registration{fontId, faceFamily, family, renamed.size()};
@@ -309,12 +330,13 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
         return 1;
     }
 
-    QString fontPath;
+    QByteArray resource;
     try {
-        fontPath = fontPathOfResource(resourcePath);
+        resource = readFirstBytes(resourcePath, PathOffset + PATH_MAX);
     } catch (const RuntimeError &) {
         return 0;
     }
+    QString fontPath = pathInResource(resource);
     if (fontPath.isEmpty())
         return 0;
     fontPath = QDir::cleanPath(QFileInfo(fontPath).absoluteFilePath());
@@ -324,7 +346,12 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
 
     if (!m_registered.contains(identity)) {
         const QByteArray data = readFontData(fontPath);
-        std::optional<Registration> registration = registerFace(data, 0, fontPath);
+        // The family the resource carries is the one the font is listed
+        // under.
+        const QByteArrayView names = QByteArrayView(resource).first(PathOffset).sliced(FamilyOffset);
+        const qsizetype nul = names.indexOf('\0');
+        const QString family = QString::fromUtf8(nul < 0 ? names : names.first(nul));
+        std::optional<Registration> registration = registerFace(data, 0, family);
         if (!registration)
             return 0;
         registration->ownNameFontId = QFontDatabase::addApplicationFontFromData(data);
@@ -532,7 +559,7 @@ QString LinuxFontSystem::SelectableFamily(const QString &family)
         const double distance = (slant != FC_SLANT_ROMAN ? 1000.0 : 0.0)
                                 + std::abs(weight - FC_WEIGHT_REGULAR) + std::abs(width - FC_WIDTH_NORMAL);
         if (bestFile.isEmpty() || distance < bestDistance) {
-            bestFile = QFile::decodeName(reinterpret_cast<const char *>(file));
+            bestFile = decodeFileName(QByteArray(reinterpret_cast<const char *>(file)));
             bestIndex = index & 0xFFFF;
             bestDistance = distance;
         }
@@ -540,7 +567,7 @@ QString LinuxFontSystem::SelectableFamily(const QString &family)
     if (bestFile.isEmpty())
         return family;
     const std::optional<Registration> registration =
-        registerFace(readFontData(bestFile), bestIndex, bestFile);
+        registerFace(readFontData(bestFile), bestIndex, family);
     if (!registration)
         return family;
     m_installedFaces.insert(family, *registration);
@@ -589,14 +616,7 @@ std::unique_ptr<FontSystem> makeLinuxFontSystem()
 
 QString fontPathOfResource(const QString &resourcePath)
 {
-    const QByteArray bytes = readFirstBytes(resourcePath, PathOffset + PATH_MAX);
-    if (bytes.size() <= PathOffset || !bytes.startsWith(Marker))
-        return QString();
-    const QByteArrayView tail = QByteArrayView(bytes).sliced(PathOffset);
-    const qsizetype nul = tail.indexOf('\0');
-    if (nul <= 0)
-        return QString();
-    return decodeFileName(tail.first(nul).toByteArray());
+    return pathInResource(readFirstBytes(resourcePath, PathOffset + PATH_MAX));
 }
 
 } // namespace glyphor

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -44,16 +43,11 @@ public:
     ScalableFontFile &operator=(const ScalableFontFile &) = delete;
 
     bool open(const FreeTypeLibrary &library, const QString &path);
-    // The same from the font's data, which the object keeps.
-    bool openData(const FreeTypeLibrary &library, const QByteArray &data);
     FT_Face face() const { return m_face.get(); }
 
 private:
-    bool openMemory(const FreeTypeLibrary &library, const uchar *data, qint64 size);
-
     // Declared before the face so that the face is released first.
     QFile m_file;
-    QByteArray m_data;
     FacePtr m_face;
 };
 
@@ -70,13 +64,5 @@ SfntNames readSfntNames(FT_Face face, const QString &filePath);
 // True when the sfnt table directory at the start of data (the first face
 // of a collection) lists only tables that lie wholly inside data.
 bool sfntTablesInside(const uchar *data, qint64 size);
-
-// Face faceIndex of a font file or collection as a font file of its own in
-// which every family name (name IDs 1, 4, 16, 18 and 21, in every platform
-// and language) is replaced by family; the style names, the PostScript name
-// and all other tables are kept. Empty when data is not a well-formed sfnt
-// font or has no such face. A family registered from the result is this face
-// alone, whatever other fonts share its own family name.
-QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &family);
 
 } // namespace glyphor

@@ -3,6 +3,7 @@
 #include "catalog/fot_reader.h"
 #include "platform/files.h"
 #include "platform/font_style_reader.h"
+#include "platform/font_system_sfnt.h"
 #include "platform/runtime_error.h"
 #include "font_fixtures.h"
 #include "test_environment.h"
@@ -13,6 +14,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -477,5 +479,116 @@ TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
     EXPECT_FALSE(m_fonts->ScreenFonts().contains(family));
     EXPECT_NE(QFontInfo(QFont(family)).family(), family);
 }
+
+// A font collection of the given font files: each face's table directory
+// copied after the header with its table offsets moved to where the file's
+// bytes now lie.
+QByteArray collectionOf(const QStringList &paths)
+{
+    QByteArray collection("ttcf\0\1\0\0", 8);
+    const auto put32 = [](QByteArray &to, quint32 value) {
+        char bytes[4];
+        qToBigEndian<quint32>(value, bytes);
+        to.append(bytes, 4);
+    };
+    put32(collection, quint32(paths.size()));
+    QByteArray bodies;
+    std::vector<QByteArray> fonts;
+    const qsizetype header = 12 + 4 * paths.size();
+    qsizetype at = header;
+    for (const QString &path : paths) {
+        QByteArray font = readFontFile(path);
+        put32(collection, quint32(at));
+        const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
+        for (int i = 0; i < tableCount; ++i) {
+            char *offset = font.data() + 12 + 16 * i + 8;
+            qToBigEndian<quint32>(qFromBigEndian<quint32>(offset) + quint32(at), offset);
+        }
+        while (font.size() % 4 != 0)
+            font.append('\0');
+        at += font.size();
+        bodies.append(font);
+    }
+    return collection + bodies;
+}
+
+std::vector<qreal> advancesOf(const QRawFont &face)
+{
+    const QList<quint32> glyphs = face.glyphIndexesForString(QStringLiteral("Hamburgefonstiv 0123"));
+    std::vector<qreal> widths;
+    for (const QPointF &advance : face.advancesForGlyphIndexes(glyphs))
+        widths.push_back(advance.x());
+    return widths;
+}
+
+TEST(SfntWithFamily, EachFaceOfACollectionBecomesAFontOfItsOwn)
+{
+    const QStringList sources = {DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+                                 DejaVuDir + QStringLiteral("DejaVuSerif-Bold.ttf")};
+    const QByteArray collection = collectionOf(sources);
+    for (int face = 0; face < sources.size(); ++face) {
+        const QByteArray font = sfntWithFamily(collection, face, QStringLiteral("Renamed Face"));
+        ASSERT_FALSE(font.isEmpty());
+        const QRawFont raw(font, 40, QFont::PreferNoHinting);
+        ASSERT_TRUE(raw.isValid());
+        EXPECT_EQ(raw.familyName(), QStringLiteral("Renamed Face"));
+        EXPECT_EQ(advancesOf(raw), advancesOf(QRawFont(sources.at(face), 40, QFont::PreferNoHinting)));
+    }
+    EXPECT_TRUE(sfntWithFamily(collection, 2, QStringLiteral("X")).isEmpty());
+}
+
+TEST(SfntWithFamily, OnlyTheFamilyNamesChange)
+{
+    const QString source = DejaVuDir + QStringLiteral("DejaVuSansCondensed-Bold.ttf");
+    const QTemporaryDir dir;
+    const QString path = test::writeFixture(
+        dir.path(), QStringLiteral("renamed.ttf"),
+        sfntWithFamily(readFontFile(source), 0, QStringLiteral("Renamed Face")));
+    // Every family and full name is the new one; style, PostScript name,
+    // weight and width stay the file's own.
+    EXPECT_EQ(fcScan(path, QStringLiteral("%{family}|%{fullname}")), QStringLiteral("Renamed Face|Renamed Face"));
+    const QString kept = QStringLiteral("%{style}|%{postscriptname}|%{weight}|%{width}|%{slant}");
+    EXPECT_EQ(fcScan(path, kept), fcScan(source, kept));
+}
+
+struct MalformedCase
+{
+    const char *name;
+    QByteArray data;
+    int face = 0;
+};
+
+void PrintTo(const MalformedCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MalformedSfntTest : public ::testing::TestWithParam<MalformedCase>
+{
+};
+
+TEST_P(MalformedSfntTest, GivesNothing)
+{
+    EXPECT_TRUE(sfntWithFamily(GetParam().data, GetParam().face, QStringLiteral("X")).isEmpty());
+}
+
+QByteArray withTableOutside()
+{
+    QByteArray font = readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf"));
+    qToBigEndian<quint32>(quint32(font.size()) - 8, font.data() + 12 + 8);
+    return font;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, MalformedSfntTest,
+    ::testing::Values(
+        MalformedCase{"Empty", QByteArray()},
+        MalformedCase{"HeaderOnly", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")).left(12)},
+        MalformedCase{"DirectoryCut", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")).left(100)},
+        MalformedCase{"TableBeyondTheEnd", withTableOutside()},
+        MalformedCase{"SecondFaceOfASingleFont", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")), 1},
+        MalformedCase{"NegativeFace", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")), -1},
+        MalformedCase{"CollectionWithoutFaces", QByteArray("ttcf\0\1\0\0\0\0\0\0", 12)}),
+    [](const ::testing::TestParamInfo<MalformedCase> &info) { return std::string(info.param.name); });
 
 } // namespace

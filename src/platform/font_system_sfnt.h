@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace glyphor {
+
+// Face faceIndex of a font file or collection as a font file of its own in
+// which every family name (name IDs 1, 4, 16, 18 and 21, in every platform
+// and language) is replaced by family; the style names, the PostScript name
+// and all other tables are kept. Empty when data is not a well-formed sfnt
+// font or has no such face. A family registered from the result is this face
+// alone, whatever other fonts share its own family name.
+QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &family);
+
+} // namespace glyphor
