@@ -25,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace glyphor {
 
@@ -169,12 +170,7 @@ public:
     {
         m_idleRelease.setSingleShot(true);
         m_idleRelease.setInterval(IdleReleaseMs);
-        QObject::connect(&m_idleRelease, &QTimer::timeout, &m_idleRelease, [this] {
-            releaseLingering();
-            // Qt rebuilds its font list now, while nothing waits for it,
-            // rather than at the next preview.
-            QFontDatabase::families();
-        });
+        QObject::connect(&m_idleRelease, &QTimer::timeout, &m_idleRelease, [this] { releaseLingering(); });
     }
     ~LinuxFontSystem() override
     {
@@ -373,19 +369,34 @@ bool LinuxFontSystem::inUse(const QString &identity) const
     return false;
 }
 
+// Removing fonts empties the calling thread's cache of font engines too,
+// and Qt rebuilds its font list at the next use. Both are done on a helper
+// thread, waited for: the window's engines stay (none of them draws a
+// released face, since no released face is in use), and the list is
+// rebuilt now rather than at the next preview.
 void LinuxFontSystem::releaseLingering()
 {
+    std::vector<int> fontIds;
     for (const QString &identity : std::as_const(m_lingering)) {
         const auto registered = m_registered.find(identity);
         if (registered != m_registered.end()) {
-            QFontDatabase::removeApplicationFont(registered->fontId);
+            fontIds.push_back(registered->fontId);
             if (registered->ownNameFontId >= 0)
-                QFontDatabase::removeApplicationFont(registered->ownNameFontId);
+                fontIds.push_back(registered->ownNameFontId);
             m_registered.erase(registered);
         }
     }
     m_lingering.clear();
     m_lingeringBytes = 0;
+    if (fontIds.empty())
+        return;
+    const std::unique_ptr<QThread> remover(QThread::create([&fontIds] {
+        for (const int fontId : fontIds)
+            QFontDatabase::removeApplicationFont(fontId);
+        QFontDatabase::families();
+    }));
+    remover->start();
+    remover->wait();
 }
 
 bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -198,13 +199,12 @@ TEST_F(OwnFaceTest, LingeringFacesAreReleasedWhenBrowsingPauses)
         faces.append(m_fonts->FaceFamily(resource));
         EXPECT_TRUE(m_fonts->RemoveFontResource(resource));
     }
-    const auto selectable = [](const QString &family) {
-        return QFontInfo(faceFont(family, false)).family() == family;
-    };
-    EXPECT_TRUE(selectable(faces.first()));
+    const auto registered = [](const QString &family) { return QFontDatabase::families().contains(family); };
+    EXPECT_TRUE(registered(faces.first()));
+    EXPECT_TRUE(registered(faces.last()));
     QTest::qWait(2500);
     for (const QString &face : std::as_const(faces))
-        EXPECT_FALSE(selectable(face)) << face.toStdString();
+        EXPECT_FALSE(registered(face)) << face.toStdString();
 }
 
 struct ChangeCase
