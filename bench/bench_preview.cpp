@@ -3,8 +3,10 @@
 // BM_ShowFontFile: selecting one font file after another in the "TTF files"
 // view, over every TrueType file of the installed Debian font packages:
 // the old resource removed, the new one made and added, the style read and
-// the size fitted. The counter median_ms is the median time per file; it
-// should stay under 20 ms.
+// the size fitted. The counters median_ms and max_ms are the median and the
+// longest time per file; with 10,000 installed families
+// (GLYPHOR_EXTRA_FONT_DIR, see the README) the median should stay under
+// 10 ms and no file take over 50 ms.
 //
 // BM_Fit and BM_MeasureOneSize: asking for 99 points with a wide face makes
 // the fitting lower the size one point at a time until one line fits. steps
