@@ -104,7 +104,9 @@ void frmMain::previewSelectedTypeface()
     RunHandler(*this, [this] {
         const QString S = txtDisp->toPlainText();
         const QString T = grdFonts->Model().Text();
-        txtCheckHeight.SetFontName(T);
+        // A family Qt cannot select by its name ("Name [Foundry]") is drawn
+        // through a family of its own.
+        txtCheckHeight.SetFontName(m_services.fonts.SelectableFamily(T));
         txtFontName->setText(T);
         lblStatusBar->clear();
         txtCheckHeight.Text = S;

@@ -231,7 +231,12 @@ void frmMain::PreviewTTFFile()
             bold = m_services.styleReader.GetBold(resource) != 0;
             italic = m_services.styleReader.GetItalic(resource) != 0;
         }
-        txtCheckHeight.SetFontName(txtTemp);
+        // The second name is shared by every file of a family (and by the
+        // installed fonts of it); the resource's own family selects this
+        // file's face alone. A file that made no resource shows the previous
+        // face again.
+        if (const QString face = m_services.fonts.FaceFamily(resource); !face.isEmpty())
+            txtCheckHeight.SetFontName(face);
         CheckAndChangeHeight();
         QFont font = txtDisp->font();
         font.setBold(bold);
@@ -243,7 +248,7 @@ void frmMain::PreviewTTFFile()
 
         if (!m_g.SavedSampleText.isEmpty()) {
             if (m_g.CommandLine.contains(QLatin1String("/dispfont")))
-                txtDisp->SetText(txtDisp->font().family());
+                txtDisp->SetText(txtTemp);
             else
                 txtDisp->SetText(m_g.SavedSampleText);
         } else {

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -151,6 +152,10 @@ QString fileIdentity(const QString &fontPath)
         .arg(qlonglong(info.st_mtim.tv_nsec));
 }
 
+// Numbers the families of their own for the whole process: a family once
+// asked for may stay in a thread's font cache, so no name is used twice.
+std::atomic<int> faceSerial = 0;
+
 // Fonts larger than this are not read whole into memory for display.
 constexpr qint64 MaxFontBytes = qint64(512) * 1024 * 1024;
 
@@ -178,11 +183,8 @@ public:
         // the application object, which may already be gone.
         if (!qGuiApp)
             return;
-        for (const Registration &registration : std::as_const(m_registered)) {
+        for (const Registration &registration : std::as_const(m_registered))
             QFontDatabase::removeApplicationFont(registration.fontId);
-            if (registration.ownNameFontId >= 0)
-                QFontDatabase::removeApplicationFont(registration.ownNameFontId);
-        }
         for (const Registration &registration : std::as_const(m_installedFaces))
             QFontDatabase::removeApplicationFont(registration.fontId);
     }
@@ -214,9 +216,6 @@ private:
         QString faceFamily; // the family Qt knows the face by
         QString family;     // the family the font is listed under
         qint64 bytes = 0;   // of font data Qt keeps
-        // Until every caller selects by FaceFamily: the same data under its
-        // own family name.
-        int ownNameFontId = -1;
     };
 
     static QString key(const QString &resourcePath)
@@ -253,7 +252,6 @@ private:
     // Regular faces of installed families that cannot be selected by name,
     // kept for the run.
     QHash<QString, Registration> m_installedFaces;
-    int m_faceSerial = 0;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
 };
@@ -298,7 +296,7 @@ LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QStri
     // No comma: Qt reads a family name with commas as a list of families.
     const QString faceFamily = QStringLiteral("Glyphor face of a previewed or printed font file %1-%2")
                                    .arg(QCoreApplication::applicationPid())
-                                   .arg(++m_faceSerial);
+                                   .arg(++faceSerial);
     const QByteArray renamed = sfntWithFamily(data, faceIndex, faceFamily);
     if (renamed.isEmpty())
         return std::nullopt;
@@ -347,10 +345,9 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
         const QByteArrayView names = QByteArrayView(resource).first(PathOffset).sliced(FamilyOffset);
         const qsizetype nul = names.indexOf('\0');
         const QString family = QString::fromUtf8(nul < 0 ? names : names.first(nul));
-        std::optional<Registration> registration = registerFace(data, 0, family);
+        const std::optional<Registration> registration = registerFace(data, 0, family);
         if (!registration)
             return 0;
-        registration->ownNameFontId = QFontDatabase::addApplicationFontFromData(data);
         m_registered.insert(identity, *registration);
     }
     if (m_lingering.removeAll(identity) > 0)
@@ -381,8 +378,6 @@ void LinuxFontSystem::releaseLingering()
         const auto registered = m_registered.find(identity);
         if (registered != m_registered.end()) {
             fontIds.push_back(registered->fontId);
-            if (registered->ownNameFontId >= 0)
-                fontIds.push_back(registered->ownNameFontId);
             m_registered.erase(registered);
         }
     }

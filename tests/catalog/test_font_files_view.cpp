@@ -4,6 +4,7 @@
 #include "catalog/drive_list_box.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
+#include "font_fixtures.h"
 #include "main_window_fixture.h"
 #include "platform/files.h"
 #include "test_environment.h"
@@ -234,7 +235,7 @@ TEST_F(FontFilesView, ClickingAFileNamePreviewsItAndClickingTheBoxOnlyChecksIt)
 
     clickCell(*ui(w).grdFiles, 1, 1);
     EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(LiberationSerif));
     EXPECT_EQ(ui(w).lblStatusBar->text(), QString());
 
     clickCell(*ui(w).grdFiles, 2, 0);
@@ -517,12 +518,14 @@ TEST_P(BadFontFiles, AreListedAndKeepThePreviousPreview)
     openFolder(fonts);
     ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
     ui(w).txtDisp->setPlainText(QStringLiteral("sample"));
+    const QString shown = ui(w).txtDisp->font().family();
 
     clickCell(*ui(w).grdFiles, 1, 1);
 
     EXPECT_EQ(gridTexts(*ui(w).grdFiles), (QStringList{"a.ttf", "b.ttf"}));
     EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtDisp->font().family(), shown);
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(DejaVuSans));
     EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("sample"));
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);

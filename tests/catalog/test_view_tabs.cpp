@@ -4,6 +4,7 @@
 #include "catalog/dir_list_box.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
+#include "font_fixtures.h"
 #include "main_window_fixture.h"
 #include "preview/sample_texts.h"
 #include "preview/size_scroll_bar.h"
@@ -205,6 +206,35 @@ TEST_F(ViewTabs, EnteringTheFileViewOfAnEmptyFolderEmptiesThePreview)
 
     EXPECT_EQ(ui(w).txtFontName->text(), QString());
     EXPECT_EQ(ui(w).txtDisp->toPlainText(), QString());
+}
+
+// fontconfig lists the family; Qt reads "Name [Foundry]" in a requested
+// family and could not select it by its name.
+TEST_F(ViewTabs, AnInstalledFamilyWithBracketsIsListedAndShownInItsOwnFace)
+{
+    const QString zeta = QStringLiteral("Zeta [Test]");
+    const QString source = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
+    struct Installed
+    {
+        FontSystem &fonts;
+        QString path;
+        ~Installed()
+        {
+            QFile::remove(path);
+            fonts.BroadcastFontChange();
+        }
+    } installed{*f.realFonts, writeFixture(TestEnvironment::instance().userFontDir(), QStringLiteral("zeta.ttf"),
+                                              withFamily(source, zeta))};
+    f.realFonts->BroadcastFontChange();
+    f.fonts.screenFonts = f.realFonts->ScreenFonts();
+    frmMain &w = load();
+
+    const int row = gridTexts(*ui(w).grdFonts).indexOf(zeta);
+    ASSERT_GE(row, 0);
+    clickCell(*ui(w).grdFonts, row, 1);
+
+    EXPECT_EQ(ui(w).txtFontName->text(), zeta);
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(installed.path));
 }
 
 TEST_F(ViewTabs, SelectingATypefaceHandsThePreviewTheNameAndFitsTheSize)

@@ -55,27 +55,9 @@ QFont faceFont(const QString &family, bool bold)
     return font;
 }
 
-// The advances of the sample's glyphs in a face.
-std::vector<qreal> advancesOf(const QRawFont &face)
-{
-    const QList<quint32> glyphs = face.glyphIndexesForString(Sample);
-    const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
-    std::vector<qreal> widths;
-    for (const QPointF &advance : advances)
-        widths.push_back(advance.x());
-    return widths;
-}
-
-// What the font file itself gives, read apart from any font database.
-std::vector<qreal> fileAdvances(const QString &path)
-{
-    return advancesOf(QRawFont(path, 64, QFont::PreferNoHinting));
-}
-
-// What is drawn when the family is selected.
 std::vector<qreal> drawnAdvances(const QString &family, bool bold)
 {
-    return advancesOf(QRawFont::fromFont(faceFont(family, bold)));
+    return test::drawnAdvances(faceFont(family, bold));
 }
 
 QImage rendered(const QString &family, bool bold, const QString &text = Sample)

@@ -4,6 +4,7 @@
 #include "catalog/dir_list_box.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
+#include "font_fixtures.h"
 #include "main_window_fixture.h"
 #include "modal_dialog.h"
 #include "preview/sample_texts.h"
@@ -181,7 +182,10 @@ TEST_P(FontFileStyles, ShowTheTypefaceInItsFamilyAndStyle)
     showFile(1);
 
     EXPECT_EQ(ui(w).txtFontName->text(), c.typeface);
-    EXPECT_EQ(ui(w).txtDisp->font().family(), c.family);
+    EXPECT_EQ(MainWindowProbe::txtTemp(w), c.family);
+    // Drawn in the file's own face, not in another of its family.
+    EXPECT_EQ(ui(w).txtDisp->font().family(), f.fonts.FaceFamily(resource("b.fot")));
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(c.source));
     EXPECT_EQ(ui(w).txtDisp->font().bold(), c.bold);
     EXPECT_EQ(ui(w).txtDisp->font().italic(), c.italic);
     EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
@@ -200,17 +204,42 @@ INSTANTIATE_TEST_SUITE_P(
                   true, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Light, Condensed and Bold files of one family, with the family itself
+// installed: each is drawn in its own face, in either order.
+TEST_F(PreviewPane, FilesOfOneFamilyAreEachShownInTheirOwnFace)
+{
+    const QStringList sources = {DejaVuSans, DejaVuDir + QStringLiteral("DejaVuSans-ExtraLight.ttf"),
+                                 DejaVuDir + QStringLiteral("DejaVuSansCondensed.ttf"),
+                                 DejaVuDir + QStringLiteral("DejaVuSansCondensed-Bold.ttf")};
+    frmMain &w = loadWithFiles({{sources[0], "a.ttf"}, {sources[1], "b.ttf"}, {sources[2], "c.ttf"},
+                                {sources[3], "d.ttf"}});
+    std::vector<std::vector<qreal>> shown(size_t(sources.size()));
+    for (const int row : {1, 2, 3, 2, 1, 0, 3}) {
+        SCOPED_TRACE(sources.at(row).toStdString());
+        showFile(row);
+        EXPECT_EQ(MainWindowProbe::txtTemp(w), QStringLiteral("DejaVu Sans"));
+        shown[size_t(row)] = drawnAdvances(ui(w).txtDisp->font());
+        EXPECT_EQ(shown[size_t(row)], fileAdvances(sources.at(row)));
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_NE(shown[i], shown[j]);
+    }
+}
+
 TEST_F(PreviewPane, AFileThatIsNotAFontKeepsThePreviousTypefaceAndStyle)
 {
     writeFixture(folder(QStringLiteral("fonts")), QStringLiteral("b.ttf"), "plain text, not a font");
     frmMain &w = loadWithFiles({{DejaVuSansBold, "a.ttf"}});
     ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
     ui(w).txtDisp->setPlainText(QStringLiteral("keep me"));
+    const QString shown = ui(w).txtDisp->font().family();
 
     showFile(1);
 
     EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Bold"));
-    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtDisp->font().family(), shown);
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(DejaVuSansBold));
     EXPECT_TRUE(ui(w).txtDisp->font().bold());
     EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("keep me"));
     EXPECT_TRUE(f.dialogs.shown.empty());
@@ -237,7 +266,7 @@ TEST_F(PreviewPane, NinetyNinePointsFitsTheLargestSizeWhoseLineFits)
     const int fitted = ui(w).txtFontSize->text().toInt();
     EXPECT_EQ(ui(w).vscSize->Size(), fitted);
     EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), fitted);
-    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).txtDisp->font().family(), f.fonts.FaceFamily(resource("a.fot")));
     // One line fits into the preview box, and one point more would not.
     expectLargestFittingSize(*ui(w).txtDisp, fitted);
 }

@@ -1,11 +1,22 @@
 #include "font_fixtures.h"
 
 #include <QFile>
+#include <QRawFont>
 #include <QtEndian>
 
 namespace glyphor::test {
 
 namespace {
+
+const QString FaceSample = QStringLiteral("Hamburgefonstiv 0123 WAVE");
+
+std::vector<qreal> advancesOf(const QRawFont &face)
+{
+    std::vector<qreal> widths;
+    for (const QPointF &advance : face.advancesForGlyphIndexes(face.glyphIndexesForString(FaceSample)))
+        widths.push_back(advance.x());
+    return widths;
+}
 
 void put16(QByteArray &to, quint16 value)
 {
@@ -84,6 +95,19 @@ QByteArray withFamily(const QString &source, const QString &family)
     }
     return withNameTable(source, {windowsName(1, family), windowsName(2, QStringLiteral("Regular")),
                                   windowsName(4, family), windowsName(6, postScript + QStringLiteral("-Regular"))});
+}
+
+std::vector<qreal> drawnAdvances(const QFont &font)
+{
+    QFont drawn = font;
+    drawn.setPixelSize(64);
+    drawn.setHintingPreference(QFont::PreferNoHinting);
+    return advancesOf(QRawFont::fromFont(drawn));
+}
+
+std::vector<qreal> fileAdvances(const QString &fontPath)
+{
+    return advancesOf(QRawFont(fontPath, 64, QFont::PreferNoHinting));
 }
 
 } // namespace glyphor::test

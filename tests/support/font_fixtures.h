@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 
 #include <vector>
@@ -38,5 +39,13 @@ QByteArray withNameTable(const QString &source, const std::vector<NameRecord> &r
 // Such a copy, made in a temporary folder from a real font, stands for a
 // font of any name without a font file of unknown origin.
 QByteArray withFamily(const QString &source, const QString &family);
+
+// Which face is drawn: the advances of a sample's glyphs, unhinted at
+// 64 pixels, in the face Qt selects for font (its family, bold and italic)
+// and in a font file itself, read apart from any font database. Equal
+// advances for a text of many letters tell one face of a family from
+// another (Light, Condensed, Bold, ...).
+std::vector<qreal> drawnAdvances(const QFont &font);
+std::vector<qreal> fileAdvances(const QString &fontPath);
 
 } // namespace glyphor::test

@@ -17,6 +17,8 @@ public:
     static QString CurrentFontFile(const frmMain &w) { return w.CurrentFontFile; }
     static QString CurrentFOTFile(const frmMain &w) { return w.CurrentFOTFile; }
     static QString LastInstalledTypeface(const frmMain &w) { return w.LastInstalledTypeface; }
+    // The second name of the font file shown (the hidden txtTemp).
+    static QString txtTemp(const frmMain &w) { return w.txtTemp; }
     static const std::vector<QAction *> &selSites(const frmMain &w) { return w.selSites; }
     static const std::vector<QAction *> &selDesc(const frmMain &w) { return w.selDesc; }
     static CheckedListBox &FontsCheckList(frmMain &w) { return w.FontsCheckList; }
