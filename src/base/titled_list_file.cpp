@@ -1,10 +1,10 @@
 #include "base/titled_list_file.h"
 
+#include "base/list_sort.h"
 #include "base/text_match.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace glyphor {
@@ -38,9 +38,7 @@ QStringList TitledListFile::SortedTitles() const
     titles.reserve(m_records.size());
     for (const ListRecord &record : m_records)
         titles.append(record.first);
-    std::stable_sort(titles.begin(), titles.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    SortLikeListBox(titles);
     return titles;
 }
 

@@ -34,8 +34,8 @@ public:
     void Clear();
 
     const QList<ListRecord> &Records() const { return m_records; }
-    // The titles sorted without regard to case; titles equal apart from case
-    // keep their file order.
+    // The titles in the list box's order (the user's locale, without regard
+    // to case); titles equal apart from case keep their file order.
     QStringList SortedTitles() const;
     // Index in SortedTitles() of the title equal to text ignoring case; -1.
     int FindTitle(const QString &text) const;

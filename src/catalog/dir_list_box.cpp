@@ -1,7 +1,7 @@
 #include "catalog/dir_list_box.h"
 
 #include "base/key_codes.h"
-#include "catalog/sorted_list.h"
+#include "base/list_sort.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"

@@ -1,7 +1,7 @@
 #include "catalog/file_list_box.h"
 
+#include "base/list_sort.h"
 #include "base/text_match.h"
-#include "catalog/sorted_list.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 

@@ -5,23 +5,12 @@
 
 #include <memory>
 
-class QCollator;
-
 namespace glyphor {
 
-// The order of the system's sorted list boxes: the user's locale, without
-// regard to case, so accented letters stand among their base letters. A "C"
-// or POSIX locale expresses no preference, so it gets the neutral order of
-// English rather than the order of character codes.
-QCollator ListBoxCollator();
-
-// Sorts names in the list box's order; equal names keep their order. Each
-// name's sort key is computed once, so many names still sort in n log n.
-void SortLikeListBox(QStringList &names);
-
-// A hidden sorted list box: entries kept sorted as SortLikeListBox sorts,
-// with the list box's exact-match search (whole entry, ignoring case). Adding
-// and finding take logarithmic time, so filling it with many names stays fast.
+// A hidden sorted list box: entries kept sorted as SortLikeListBox
+// (base/list_sort.h) sorts, with the list box's exact-match search (whole
+// entry, ignoring case). Adding and finding take logarithmic time, so
+// filling it with many names stays fast.
 class SortedList
 {
 public:

@@ -53,6 +53,16 @@ TEST_F(TitledList, TitlesSortIgnoringCaseAndKeepTheFileOrderOfEqualOnes)
     EXPECT_EQ(list.SortedTitles(), (QStringList{"Alpha", "beta", "Beta", "gamma"}));
 }
 
+TEST_F(TitledList, AccentedTitlesStandAmongTheirBaseLetters)
+{
+    const ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    write("\"Zeta\",\"z\"\r\n\"\xc3\x89t\xc3\xa9\",\"e\"\r\n\"Fall\",\"f\"\r\n\"Dawn\",\"d\"\r\n");
+    TitledListFile list(path(), scratch());
+    list.Load();
+    EXPECT_EQ(list.SortedTitles(), (QStringList{"Dawn", QString::fromUtf8("\u00c9t\u00e9"), "Fall", "Zeta"}));
+    EXPECT_EQ(list.FindTitle(QString::fromUtf8("\u00e9T\u00c9")), 1);
+}
+
 TEST_F(TitledList, LookupIsExactAndCaseBlindWhileTheSecondFieldNeedsTheExactTitle)
 {
     write(m_mixed);

@@ -1,3 +1,4 @@
+#include "base/list_sort.h"
 #include "catalog/sorted_list.h"
 #include "test_helpers.h"
 
