@@ -1,5 +1,6 @@
 #include "app/frm_main.h"
 
+#include "app/menu_keys.h"
 #include "base/conversions.h"
 #include "base/error_advice.h"
 #include "base/error_trap.h"
@@ -85,6 +86,26 @@ bool cornerOnAScreen(double leftTwips, double topTwips, int dpiX, int dpiY)
 QString singleText(double value)
 {
     return QString::number(static_cast<float>(value), 'g', 7);
+}
+
+// The commands' shortcuts that also mean something in a text box and must
+// reach the command; the clipboard keys stay with the box, whose own cut,
+// copy and paste the Edit commands do anyway.
+bool isMenuKeyFirst(const QKeyEvent &key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_A:
+    case Qt::Key_U:
+    case Qt::Key_P:
+    case Qt::Key_F:
+    case Qt::Key_R:
+    case Qt::Key_D:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -183,9 +204,15 @@ void frmMain::createControls()
     txtDisp->setObjectName(QStringLiteral("txtDisp"));
     txtDisp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, as from every other box; typing a
+    // tab would replace the selected sample text.
+    txtDisp->setTabChangesFocus(true);
     QFont dispFont(m_services.fonts.ResolveFamily(QStringLiteral("Arial")));
     dispFont.setPointSizeF(14.25);
     dispFont.setItalic(true);
+    // Set, not left unset: an unset weight is inherited from the form's bold
+    // font.
+    dispFont.setBold(false);
     // The preview shows the font's own characters: one it lacks is not
     // borrowed from another font (which also makes Qt search every
     // installed font for it).
@@ -350,6 +377,9 @@ void frmMain::createMenus()
     mnuHelp->addSeparator();
     selAbout = action(mnuHelp, "selAbout", QStringLiteral("&About..."));
 
+    for (QMenu *menu : findChildren<QMenu *>())
+        UseAccessKeysOfUsableCommands(*menu);
+
     connect(selExit, &QAction::triggered, this, &frmMain::selExit_Click);
     connect(selCharMap, &QAction::triggered, this, &frmMain::selCharMap_Click);
     connect(selControlPanel, &QAction::triggered, this, &frmMain::selControlPanel_Click);
@@ -452,7 +482,8 @@ void frmMain::Form_Load()
         SettingsStore &store = m_services.settings;
         const QString top = settingKeyValue(store, QStringLiteral("frmMainTop"));
         const QString left = settingKeyValue(store, QStringLiteral("frmMainLeft"));
-        txtFontSize->setText(settingKeyValue(store, QStringLiteral("FontSize")));
+        // Read whole: the size box keeps only two characters of it.
+        const QString storedFontSize = settingKeyValue(store, QStringLiteral("FontSize"));
         const QString tab = settingKeyValue(store, QStringLiteral("Tab"));
         m_g.LastDrive = settingKeyValue(store, QStringLiteral("LastDrive"));
         m_g.LastDir = settingKeyValue(store, QStringLiteral("LastDir"));
@@ -465,9 +496,11 @@ void frmMain::Form_Load()
         // A stored size the scroll bar cannot take would stop every later
         // start at the same place, since it is saved again at exit; it counts
         // as a bad value.
-        const int storedSize = RoundHalfEven(Val(txtFontSize->text()));
-        if (Val(txtFontSize->text()) > 0 && storedSize >= SizeScrollBar::Max
+        const int storedSize = RoundHalfEven(Val(storedFontSize));
+        if (Val(storedFontSize) > 0 && storedSize >= SizeScrollBar::Max
             && storedSize <= SizeScrollBar::Min) {
+            // The scroll bar writes the box only when its value changes.
+            txtFontSize->setText(QString::number(storedSize));
             vscSize->SetSize(storedSize);
         } else {
             txtFontSize->setText(QStringLiteral("12"));
@@ -508,7 +541,7 @@ void frmMain::Form_Load()
         QCoreApplication::processEvents();
 
         txtDisp->SetText(settingKeyValue(store, QStringLiteral("Characters")));
-        if (txtDisp->toPlainText().trimmed().isEmpty())
+        if (Trim(txtDisp->toPlainText()).isEmpty())
             selShowAllChars_Click();
         m_loadedSettings.insert(QStringLiteral("Characters"));
 
@@ -652,7 +685,15 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
 
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The text boxes would keep Ctrl+A (select all) and Ctrl+U (erase)
+        // and so on for themselves; the window's commands come first.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isMenuKeyFirst(*key) && IsWindowShortcut(*key, *this)) {
+            event->ignore();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The window sees keys before its controls: Ctrl+Tab cycles the views.
         if ((key->key() == Qt::Key_Tab) && key->modifiers() == Qt::ControlModifier) {

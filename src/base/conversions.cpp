@@ -69,6 +69,17 @@ bool IsNumeric(const QString &text)
     return numberLength(trimmed, 0) == trimmed.size();
 }
 
+QString Trim(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.sliced(start, end - start);
+}
+
 int RoundHalfEven(double value)
 {
     const double rounded = std::nearbyint(value);

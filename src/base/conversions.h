@@ -12,6 +12,10 @@ double Val(const QString &text);
 // True when the whole text, blanks around it aside, is a number.
 bool IsNumeric(const QString &text);
 
+// The text without its leading and trailing spaces; other white space (line
+// breaks, tabs) is text.
+QString Trim(const QString &text);
+
 // Rounds to the nearest whole number, halves to the even neighbour
 // (1.5 gives 2, 2.5 gives 2).
 int RoundHalfEven(double value);

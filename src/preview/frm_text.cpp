@@ -1,5 +1,6 @@
 #include "preview/frm_text.h"
 
+#include "base/conversions.h"
 #include "base/error_advice.h"
 #include "base/error_trap.h"
 #include "base/form_tools.h"
@@ -197,9 +198,9 @@ void frmText::clearList()
 
 void frmText::txtDesc_Change()
 {
-    const QString title = txtDesc->text().trimmed();
+    const QString title = Trim(txtDesc->text());
     cmdAdd->setEnabled(m_list.FindTitle(title) < 0 && !title.isEmpty()
-                       && !txtURL->toPlainText().trimmed().isEmpty());
+                       && !Trim(txtURL->toPlainText()).isEmpty());
 }
 
 void frmText::txtDesc_GotFocus()

@@ -115,11 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
                     [](frmMain &w, MainWindowFixture &) {
                         EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
                     }},
-        // The size box holds two characters.
-        SettingCase{"SizeTooLong", "FontSize", "150",
+        // The stored text is read whole, though the size box holds two
+        // characters; a size the scroll bar cannot take counts as bad.
+        SettingCase{"SizeAboveTheLargest", "FontSize", "150",
                     [](frmMain &w, MainWindowFixture &) {
-                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("15"));
-                        EXPECT_EQ(ui(w).vscSize->Size(), 15);
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 12);
+                    }},
+        SettingCase{"SizeSevenAndAHalf", "FontSize", "7.5",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("8"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 8);
+                    }},
+        SettingCase{"SizeThreeAndAHalf", "FontSize", "3.5",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("4"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 4);
+                    }},
+        SettingCase{"SizeBelowOne", "FontSize", "0.6",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("1"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 1);
+                    }},
+        SettingCase{"SizeRoundingToTheScrollBarsValue", "FontSize", "11.6",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(ui(w).txtFontSize->text(), QStringLiteral("12"));
+                        EXPECT_EQ(ui(w).vscSize->Size(), 12);
                     }},
         SettingCase{"SizeRoundingToNothing", "FontSize", ".4",
                     [](frmMain &w, MainWindowFixture &) {
@@ -131,6 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(ui(w).lblFontName->text(), QStringLiteral("Typeface (file):"));
                         // No installed typeface is previewed by the load itself.
                         EXPECT_TRUE(ui(w).txtFontName->text().isEmpty());
+                    }},
+        // Nothing is previewed, so the preview keeps its design font.
+        SettingCase{"TabOneKeepsThePreviewsDesignFont", "Tab", "1",
+                    [](frmMain &w, MainWindowFixture &) {
+                        const QFont font = ui(w).txtDisp->font();
+                        EXPECT_TRUE(font.italic());
+                        EXPECT_FALSE(font.bold());
+                        EXPECT_EQ(font.pointSizeF(), 14.25);
                     }},
         SettingCase{"TabNotNumeric", "Tab", "files",
                     [](frmMain &w, MainWindowFixture &) { EXPECT_EQ(w.Tab(), 0); }},
@@ -153,6 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"CharactersBlank", "Characters", "   ",
                     [](frmMain &w, MainWindowFixture &) {
                         EXPECT_EQ(ui(w).txtDisp->toPlainText(), AllCharactersText);
+                    }},
+        // Only spaces are blank: line breaks and tabs are a text.
+        SettingCase{"CharactersLineBreaksAndTabs", "Characters", "\n\t\n",
+                    [](frmMain &w, MainWindowFixture &) {
+                        EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("\n\t\n"));
                     }},
         SettingCase{"CharactersSeveralLines", "Characters", "one\ntwo",
                     [](frmMain &w, MainWindowFixture &) {

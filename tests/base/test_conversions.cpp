@@ -105,3 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"TooLarge", 1e12, std::numeric_limits<int>::max()},
                       RoundCase{"TooSmall", -1e12, std::numeric_limits<int>::min()}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Trim, RemovesOnlySpaces)
+{
+    EXPECT_EQ(Trim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(Trim(QStringLiteral("   ")), QString());
+    EXPECT_EQ(Trim(QString()), QString());
+    EXPECT_EQ(Trim(QStringLiteral(" \t\r\n ")), QStringLiteral("\t\r\n"));
+    EXPECT_EQ(Trim(QStringLiteral("\tx\n")), QStringLiteral("\tx\n"));
+}

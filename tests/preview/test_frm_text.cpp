@@ -285,6 +285,26 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"TitleContainingAnExistingOne", "Greetings", "Bye", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(FrmTextTest, OnlySpacesCountAsBlankForAdd)
+{
+    writeTextFile("\"Greeting\",\"Hello\"\r\n");
+    auto d = open();
+    struct Case
+    {
+        QString title;
+        QString text;
+        bool enabled;
+    };
+    for (const Case &c : {Case{"\t", "Bye", true}, Case{"Farewell", "\n\n", true},
+                          Case{"Farewell", "\t", true}, Case{" \t ", " \r\n ", true},
+                          Case{"  ", "Bye", false}, Case{"Farewell", "   ", false}}) {
+        txtDesc(*d)->setText(c.title);
+        txtURL(*d)->setPlainText(c.text);
+        EXPECT_EQ(button(*d, "cmdAdd")->isEnabled(), c.enabled)
+            << c.title.toStdString() << " | " << c.text.toStdString();
+    }
+}
+
 TEST_F(FrmTextTest, EnterInTheTitleBoxDoesNotAdd)
 {
     auto d = open();
