@@ -1,4 +1,5 @@
 #include "catalog/file_list_box.h"
+#include "ordinary_user.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::AsOrdinaryUser;
 using glyphor::test::errorNumberOf;
 using glyphor::test::writeFixture;
 
@@ -194,11 +196,12 @@ TEST_F(FileListBoxTest, FailedSetPathKeepsPathEntriesAndSelection)
 
 TEST_F(FileListBoxTest, UnreadableFolderRaisesPermissionDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder, so permissions cannot make the read fail";
     const QString locked = other.path() + QStringLiteral("/locked");
     ASSERT_TRUE(QDir().mkdir(locked));
     writeFixture(locked, QStringLiteral("hidden.ttf"), "x");
+    const AsOrdinaryUser user({folder.path(), other.path()});
+    if (!user.ok())
+        GTEST_SKIP() << user.skipReason().constData();
     ::chmod(QFile::encodeName(locked).constData(), 0);
     struct Restore
     {

@@ -1,6 +1,7 @@
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
 #include "fake_system_info.h"
+#include "ordinary_user.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::AsOrdinaryUser;
 using glyphor::test::errorNumberOf;
 using glyphor::test::FakeSystemInfo;
 using glyphor::test::writeFixture;
@@ -240,8 +242,9 @@ TEST_F(DirListBoxTest, DoubleClickOnAVanishedFolderReportsTheFailure)
 
 TEST_F(DirListBoxTest, UnreadableFolderRaisesPermissionDeniedAndKeepsThePath)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every folder, so permissions cannot make the read fail";
+    const AsOrdinaryUser user({root.path()});
+    if (!user.ok())
+        GTEST_SKIP() << user.skipReason().constData();
     QSignalSpy failures(list.get(), &DirListBox::OpenFailed);
     LockedFolder locked(base + QStringLiteral("/Beta"));
 

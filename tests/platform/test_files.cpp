@@ -1,4 +1,5 @@
 #include "full_file_system.h"
+#include "ordinary_user.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -19,11 +20,6 @@ using namespace glyphor;
 using glyphor::test::errorNumberOf;
 
 namespace {
-
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
-}
 
 // Restores a folder's permissions when the test ends, so QTemporaryDir can
 // remove it.
@@ -289,14 +285,15 @@ class DeniedFolderTest : public ::testing::TestWithParam<DeniedCase>
 // what was in the folder stays as it was.
 TEST_P(DeniedFolderTest, RaisesPermissionDeniedAndKeepsOldContent)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission checks do not apply to root";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
     test::writeFixture(folder, "url.txt", "old content");
     test::writeFixture(dir.path(), "source.ttf", "new font");
+    const test::AsOrdinaryUser user({dir.path()});
+    if (!user.ok())
+        GTEST_SKIP() << user.skipReason().constData();
     {
         PermissionGuard guard(folder, GetParam().name == std::string("ListUnreadable") ? 0000 : 0555);
         EXPECT_EQ(errorNumberOf([&] { GetParam().action(folder); }), 70);
@@ -321,19 +318,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FilesTest, UnreadableFileRaisesPermissionDenied)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission checks do not apply to root";
     const QString file = write("secret.ttf", "x");
+    const test::AsOrdinaryUser user({m_dir.path()});
+    if (!user.ok())
+        GTEST_SKIP() << user.skipReason().constData();
     PermissionGuard guard(file, 0000);
     EXPECT_EQ(errorNumberOf([&] { readFirstBytes(file, 10); }), 70);
 }
 
 TEST_F(FilesTest, CopyDoesNotReplaceAReadOnlyFile)
 {
-    if (runningAsRoot())
-        GTEST_SKIP() << "permission checks do not apply to root";
     const QString source = write("source.ttf", "new");
     const QString target = write("target.ttf", "old");
+    const test::AsOrdinaryUser user({m_dir.path()});
+    if (!user.ok())
+        GTEST_SKIP() << user.skipReason().constData();
     PermissionGuard guard(target, 0444);
     EXPECT_EQ(errorNumberOf([&] { copyFile(source, target); }), 75);
     EXPECT_EQ(contentOf(target), QByteArray("old"));

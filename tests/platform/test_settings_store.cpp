@@ -1,4 +1,5 @@
 #include "full_file_system.h"
+#include "ordinary_user.h"
 #include "platform/runtime_error.h"
 #include "platform/settings_store.h"
 #include "test_environment.h"
@@ -216,21 +217,30 @@ TEST_F(SettingsStoreTest, BinaryGarbageFileDoesNotCrash)
 
 TEST_F(SettingsStoreTest, UnwritableFileRaisesInsteadOfDroppingTheValue)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permission checks do not apply to root";
+    // The settings live in a folder of the test's own, which an ordinary
+    // user owns.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const ConfigHomeGuard home(config.path());
+    const test::AsOrdinaryUser user({config.path()});
+    if (!user.ok())
+        GTEST_SKIP() << user.skipReason().constData();
+    const QString ini = config.path() + QStringLiteral("/Glyphor/Glyphor.ini");
     m_store->SaveSetting(App, Section, "FontSize", "24");
-    const QByteArray folder = QFile::encodeName(QFileInfo(iniPath()).absolutePath());
-    ::chmod(QFile::encodeName(iniPath()).constData(), 0444);
+    ASSERT_TRUE(QFile::exists(ini));
+    const QByteArray folder = QFile::encodeName(QFileInfo(ini).absolutePath());
+    ::chmod(QFile::encodeName(ini).constData(), 0444);
     ::chmod(folder.constData(), 0555);
     struct Restore
     {
         QByteArray folder;
+        QByteArray file;
         ~Restore()
         {
             ::chmod(folder.constData(), 0755);
-            ::chmod(QFile::encodeName(iniPath()).constData(), 0644);
+            ::chmod(file.constData(), 0644);
         }
-    } restore{folder};
+    } restore{folder, QFile::encodeName(ini)};
 
     try {
         m_store->SaveSetting(App, Section, "FontSize", "36");
@@ -239,7 +249,7 @@ TEST_F(SettingsStoreTest, UnwritableFileRaisesInsteadOfDroppingTheValue)
         EXPECT_TRUE(error.number() == 70 || error.number() == 75) << error.number();
     }
     EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("24"));
-    QFile file(iniPath());
+    QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("FontSize=24")) << "the old file is kept";
 }
