@@ -7,6 +7,7 @@
 #include "base/form_tools.h"
 #include "base/globals.h"
 #include "base/key_codes.h"
+#include "base/project_info.h"
 #include "base/titled_list_file.h"
 #include "base/twips.h"
 #include "catalog/check_pictures.h"
@@ -41,6 +42,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -51,10 +53,14 @@ namespace glyphor {
 namespace {
 
 // The rows of the contact lines in the Technical Support message.
-const QString SupportContacts = QStringLiteral(
-    "Internet e-mail: support@brackwell.example\r\n"
-    "Online service: Brackwell Software forum, fonts section\r\n"
-    "Online service: Brackwell Software mailbox, GLYPHOR\r\n");
+// All three lead to the program's home page, kept in one place.
+QString supportContacts()
+{
+    const QString home = HomePageAddress;
+    return QStringLiteral("Internet e-mail: support@") + QUrl(home).host() + QStringLiteral("\r\n")
+           + QStringLiteral("World Wide Web: ") + home + QStringLiteral("\r\n")
+           + QStringLiteral("Problem reports: ") + home + QStringLiteral("support/\r\n");
+}
 
 QString settingKeyValue(SettingsStore &store, const QString &key)
 {
@@ -381,6 +387,9 @@ void frmMain::createMenus()
         UseAccessKeysOfUsableCommands(*menu);
 
     connect(selExit, &QAction::triggered, this, &frmMain::selExit_Click);
+    connect(selVisit, &QAction::triggered, this, &frmMain::selVisit_Click);
+    connect(selAddSite, &QAction::triggered, this, &frmMain::selAddSite_Click);
+    connect(selIB, &QAction::triggered, this, &frmMain::selIB_Click);
     connect(selCharMap, &QAction::triggered, this, &frmMain::selCharMap_Click);
     connect(selControlPanel, &QAction::triggered, this, &frmMain::selControlPanel_Click);
     connect(selCut, &QAction::triggered, this, &frmMain::EditCut);
@@ -557,7 +566,8 @@ void frmMain::Form_Load()
         m_g.CancelRequested = False;
 
         IgnoringErrors([this] {
-            readDynamicMenuFile(QStringLiteral("url.txt"), selInternet, selSites, [](int) {});
+            readDynamicMenuFile(QStringLiteral("url.txt"), selInternet, selSites,
+                                [this](int index) { selSites_Click(index); });
         });
         IgnoringErrors([this] {
             readDynamicMenuFile(QStringLiteral("text.txt"), selSampleText, selDesc,
@@ -830,7 +840,7 @@ void frmMain::selTechnicalSupport_Click()
                        "postal mail.  ")
         + QStringLiteral("Brackwell Software can be reached electronically in the following "
                          "ways:")
-        + m_g.CrLf + m_g.CrLf + SupportContacts + m_g.CrLf
+        + m_g.CrLf + m_g.CrLf + supportContacts() + m_g.CrLf
         + QStringLiteral("Please include the version of Glyphor and Windows you are running and ")
         + QStringLiteral("a detailed description of the problem.");
     m_services.dialogs.MsgBox(message, Mb::Information, QStringLiteral("Technical Support"));

@@ -27,6 +27,7 @@ class DriveListBox;
 class Grid;
 class SampleTextBox;
 class SizeScrollBar;
+struct BrowserContext;
 struct Globals;
 
 namespace test {
@@ -40,7 +41,7 @@ class MainWindowProbe;
 // The handlers are split by area: frm_main.cpp builds the window, loads and
 // unloads it and holds the menus' small commands; frm_main_catalog.cpp the
 // two views, their tabs and the checked lists; frm_main_preview.cpp the
-// preview pane and the sample texts.
+// preview pane and the sample texts; frm_main_web.cpp the Internet menu.
 //
 // A dialog is opened by a handler here with plain values (services, texts,
 // the tab shown) and reports back through its own signals or return values;
@@ -133,6 +134,15 @@ private:
     void showUndisplayable();
     // Writes a tab's caption, with the number of its fonts or without.
     void showTabCaption(int tab, bool withCount);
+
+    // frm_main_web.cpp: the Internet menu, its sites and the browser.
+    BrowserContext browserContext();
+    void selVisit_Click();
+    void selAddSite_Click();
+    void selIB_Click();
+    void selSites_Click(int Index);
+    // Replaces the site items after the sites dialog closes.
+    void RebuildSiteMenu(const QStringList &names);
 
     // frm_main_preview.cpp: the preview pane and the sample texts.
     void CheckAndChangeHeight();
