@@ -137,9 +137,9 @@ QFontMetricsF &PrintDocument::fontMetrics(int font)
             m_measuringDevice->setDotsPerMeterX(dotsPerMeter);
             m_measuringDevice->setDotsPerMeterY(dotsPerMeter);
         }
-        const FontSpec &spec = m_fonts[std::size_t(font)];
+        const FontSpec &face = m_fonts[std::size_t(font)];
         metrics = std::make_unique<QFontMetricsF>(
-            qtFont(spec.family, spec.size, spec.bold, spec.italic, spec.underline),
+            qtFont(face.family, face.size, face.bold, face.italic, face.underline),
             m_measuringDevice.get());
     }
     return *metrics;
@@ -319,9 +319,9 @@ void PrintDocument::endLine()
             && std::abs(previous->x + previous->width - piece.x) < Slack) {
             runs.back().text += piece.text;
         } else {
-            const FontSpec &spec = m_fonts[std::size_t(piece.font)];
-            runs.push_back(TextRun{piece.text, spec.name, spec.family, spec.size, spec.bold,
-                                   spec.italic, spec.underline, piece.x, baseline});
+            const FontSpec &face = m_fonts[std::size_t(piece.font)];
+            runs.push_back(TextRun{piece.text, face.name, face.family, face.size, face.bold,
+                                   face.italic, face.underline, piece.x, baseline});
         }
         previous = &piece;
     }

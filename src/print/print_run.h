@@ -88,7 +88,7 @@ public:
                            const QString &PrintText);
 
     // The run's state, readable for its users and tests.
-    QStringList ItemNames; // entry i is the spec's ItemNames(i + 1)
+    QStringList ItemNames; // entry i is the run's item number i + 1
     int ItemCount = 0;
     int StopAt = -1;
     QString TTFDir;
