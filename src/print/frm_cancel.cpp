@@ -1,13 +1,36 @@
 #include "print/frm_cancel.h"
 
 #include "app/draw_progress.h"
+#include "base/error_trap.h"
 #include "base/twips.h"
+#include "platform/files.h"
+#include "platform/font_system.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace glyphor {
+
+void CancelDialogCleanup(FontSystem &fonts, const std::vector<QString> &resources,
+                         const QString &appDir, const std::function<void(const QString &)> &setStatus,
+                         const std::function<void()> &doEvents)
+{
+    const int count = int(resources.size());
+    for (int i = 0; i < count; ++i) {
+        const int percent = int(std::floor(double(i) / count * 100.0));
+        setStatus(QStringLiteral("Cleaning up...%1% complete.").arg(percent));
+        doEvents();
+        fonts.RemoveFontResource(resources[std::size_t(i)]);
+    }
+    fonts.BroadcastFontChange();
+    setStatus(QStringLiteral("Cleaning up...100% complete."));
+    doEvents();
+    IgnoringErrors([&] { deleteMatching(appDir, QStringLiteral("*.for")); });
+    setStatus(QString());
+}
 
 frmCancel::frmCancel(const QFont &formFont, QWidget *mainWindow) : QDialog(mainWindow)
 {

@@ -2,12 +2,25 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <vector>
+
 class QLabel;
 class QPushButton;
 
 namespace glyphor {
 
+class FontSystem;
 class PictureBox;
+
+// What closing the progress dialog cleans up: the temporary font resources
+// still added (none for the copy command), the font-change announcement, the
+// "*.for" files of appDir; the main window's status line shows the progress
+// ("Cleaning up...N% complete.") and is left empty. Failures from the
+// deletion on are ignored.
+void CancelDialogCleanup(FontSystem &fonts, const std::vector<QString> &resources,
+                         const QString &appDir, const std::function<void(const QString &)> &setStatus,
+                         const std::function<void()> &doEvents);
 
 // The small progress dialog with a Cancel button that long operations show
 // over the main window ("Creating and Printing fonts" until its user sets

@@ -22,6 +22,7 @@ constexpr double TabStop = 720.0;
 constexpr double Slack = 0.01;
 
 constexpr int InvalidProcedureCall = 5;
+constexpr int MaxLiveMetrics = 64;
 
 QFont qtFont(const QString &family, double size, bool bold, bool italic, bool underline)
 {
@@ -130,6 +131,13 @@ QFontMetricsF &PrintDocument::fontMetrics(int font)
 {
     std::unique_ptr<QFontMetricsF> &metrics = m_metrics[std::size_t(font)];
     if (!metrics) {
+        // Metrics hold their font engines alive in Qt's font cache; a run
+        // over many fonts lets go of the older ones.
+        if (++m_liveMetrics > MaxLiveMetrics) {
+            for (std::unique_ptr<QFontMetricsF> &held : m_metrics)
+                held.reset();
+            m_liveMetrics = 1;
+        }
         // Measured on a device of 1440 dots per inch: its units are twips.
         if (!m_measuringDevice) {
             m_measuringDevice = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32);

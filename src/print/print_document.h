@@ -156,6 +156,7 @@ private:
     std::vector<FontSpec> m_fonts;
     QHash<QString, int> m_fontIds;
     std::vector<std::unique_ptr<QFontMetricsF>> m_metrics;
+    int m_liveMetrics = 0;
     std::unique_ptr<QImage> m_measuringDevice;
     QHash<QString, QString> m_resolved;
 

@@ -482,6 +482,12 @@ void PrintRun::PrintPointSizes()
                         doc.SetFontBold(false);
                         doc.SetFontItalic(false);
                     }
+                    // The large sizes take longest: the dialog repaints and
+                    // a Cancel takes effect after every size line.
+                    if (s > 24)
+                        m_view.doEvents();
+                    if (globals.CancelRequested == True)
+                        return;
                 }
             }
             if (i != StopAt)

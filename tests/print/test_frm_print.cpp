@@ -2,12 +2,15 @@
 
 #include "base/globals.h"
 #include "fake_dialogs.h"
+#include "fake_font_system.h"
+#include "test_environment.h"
 #include "fake_print_service.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
 #include "print/frm_cancel.h"
 #include "print/print_document.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +196,33 @@ TEST(FrmCancel, CancelEnterAndEscapeAskToCancelAndOnlyItsUserClosesIt)
     EXPECT_TRUE(form.isVisible());
     form.SetAction(QStringLiteral("Copying"));
     EXPECT_EQ(form.Action(), QStringLiteral("Copying"));
+}
+
+TEST(FrmCancel, ClosingRemovesItsFontsAndTheForFilesAndClearsTheStatusLine)
+{
+    QTemporaryDir appDir;
+    ASSERT_TRUE(appDir.isValid());
+    for (const char *name : {"a.for", "B.FOR", "keep.fot"})
+        glyphor::test::writeFixture(appDir.path(), QString::fromLatin1(name), "x");
+    glyphor::test::FakeFontSystem fonts;
+    fonts.AddFontResource(QStringLiteral("/r/one.fot"));
+    fonts.AddFontResource(QStringLiteral("/r/two.fot"));
+    QStringList statuses;
+    CancelDialogCleanup(fonts, {QStringLiteral("/r/one.fot"), QStringLiteral("/r/two.fot")},
+                        appDir.path() + QStringLiteral("/"),
+                        [&](const QString &text) { statuses << text; }, [] {});
+    EXPECT_TRUE(fonts.added.isEmpty());
+    EXPECT_EQ(fonts.broadcasts, 1);
+    EXPECT_EQ(QDir(appDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.fot")});
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Cleaning up...0% complete."),
+                                     QStringLiteral("Cleaning up...50% complete."),
+                                     QStringLiteral("Cleaning up...100% complete."), QString()}));
+
+    // The copy command's use: nothing to remove.
+    statuses.clear();
+    CancelDialogCleanup(fonts, {}, appDir.path() + QStringLiteral("/"),
+                        [&](const QString &text) { statuses << text; }, [] {});
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Cleaning up...100% complete."), QString()}));
 }
 
 } // namespace

@@ -374,6 +374,40 @@ TEST_F(PrintRunTest, CancelWhileComposingPrintsNothingAndRemovesEveryTemporaryFo
     EXPECT_LE(rowsOfPage2, 1);
 }
 
+TEST_F(PrintRunTest, CancelDuringPointSizesTakesEffectWithinOneSizeLine)
+{
+    PrintRunInput input = installed({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")});
+    input.sampleText = QStringLiteral("Sample");
+    onProgress = [&](int percent) {
+        if (action == QStringLiteral("Printing page 1 of 2") && percent == 50)
+            globals.CancelRequested = True;
+    };
+    run->Run(input, PrintStyle::PointSizes, false);
+    EXPECT_TRUE(printer->jobs.empty());
+    // The bar reached 50 (16 points) and nothing after it was drawn.
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 75), 0);
+}
+
+TEST_F(PrintRunTest, AThousandFilesPrintAllListed)
+{
+    QStringList names;
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = QStringLiteral("f%1.ttf").arg(i, 4, 10, QLatin1Char('0'));
+        QFile::link(DejaVuDir + (i % 2 ? QStringLiteral("DejaVuSans.ttf") : QStringLiteral("DejaVuSerif.ttf")),
+                    m_fontsFolder.filePath(name));
+        names << name;
+    }
+    PrintRunInput input = files(names);
+    input.sampleText = QStringLiteral("Ag");
+    run->Run(input, PrintStyle::LinePerFont, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    EXPECT_EQ(fonts->created.size(), 1000u);
+    EXPECT_TRUE(fonts->added.isEmpty());
+    const QString text = glyphor::test::pdfText(printer->jobs[0].pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("/f0999.ttf")));
+    EXPECT_GT(glyphor::test::pdfPageCount(printer->jobs[0].pdf), 10);
+}
+
 TEST_F(PrintRunTest, CancelWhileCreatingFontsRemovesExactlyThoseCreated)
 {
     const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf"),
