@@ -26,6 +26,7 @@
 #include "platform/system_info.h"
 #include "preview/sample_text_box.h"
 #include "preview/size_scroll_bar.h"
+#include "print/print_document.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -127,6 +128,7 @@ frmMain::frmMain(Services &services, QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(QApplication::windowIcon());
+    vsPrinter1 = std::make_unique<PrintDocument>(services.printer);
     imgChecked = MakeCheckedPicture();
     imgUnchecked = MakeUncheckedPicture();
     createControls();
@@ -415,6 +417,9 @@ void frmMain::createMenus()
             &frmMain::selRefreshTypefaceList_Click);
     connect(selTechnicalSupport, &QAction::triggered, this, &frmMain::selTechnicalSupport_Click);
     connect(selAbout, &QAction::triggered, this, &frmMain::selAbout_Click);
+    connect(selPrint, &QAction::triggered, this, &frmMain::selPrint_Click);
+    connect(selPrinterSetup, &QAction::triggered, this, &frmMain::selPrinterSetup_Click);
+    connect(selAddFontToWindows, &QAction::triggered, this, &frmMain::selAddFontToWindows_Click);
 }
 
 void frmMain::SetTypefaceCaption(const QString &caption)

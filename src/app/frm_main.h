@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,8 @@ class DirListBox;
 class DriveListBox;
 class Grid;
 class SampleTextBox;
+class PrintDocument;
+struct PrintRunInput;
 class SizeScrollBar;
 struct BrowserContext;
 struct Globals;
@@ -161,6 +164,13 @@ private:
     void selTheQuick_Click();
     void selARCST_Click();
     void selDesc_Click(int Index);
+    // frm_main_print.cpp: printing and installing a font file.
+    void selPrint_Click();
+    void selPrinterSetup_Click();
+    void selAddFontToWindows_Click();
+    // What a print run reads from the view shown.
+    PrintRunInput printRunInput() const;
+
     // Replaces the custom-text items after the dialog closes.
     void RebuildCustomTextMenu(const QStringList &titles);
     void SetDispFontSize(double size);
@@ -212,6 +222,8 @@ private:
     QString CurrentFOTFile;
     QString LastInstalledTypeface;
     QString TabSampleText;
+    // The print document all printing goes through.
+    std::unique_ptr<PrintDocument> vsPrinter1;
 
     // Menus.
     QMenu *mnuFile = nullptr;

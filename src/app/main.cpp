@@ -7,11 +7,13 @@
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
 #include "platform/instance_lock.h"
+#include "platform/print_service.h"
 #include "platform/process_launcher.h"
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char **argv)
 {
@@ -26,7 +28,10 @@ int main(int argc, char **argv)
     const auto dialogs = makeQtDialogs();
     const auto processes = makeProcessLauncher();
     const auto system = makeLinuxSystemInfo();
-    Services services{globals, *settings, *fonts, *styleReader, *dialogs, *processes, *system};
+    const auto printer =
+        makeLinuxPrintService(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    Services services{globals,    *settings, *fonts,  *styleReader, *dialogs,
+                      *processes, *system,   *printer};
 
     // The desktop's default font is often a generic name ("Sans Serif") that
     // only fontconfig knows; naming the family it stands for keeps Qt from

@@ -5,6 +5,7 @@ namespace glyphor {
 class Dialogs;
 class FontStyleReader;
 class FontSystem;
+class PrintService;
 class ProcessLauncher;
 class SettingsStore;
 class SystemInfo;
@@ -21,6 +22,7 @@ struct Services
     Dialogs &dialogs;
     ProcessLauncher &processes;
     SystemInfo &system;
+    PrintService &printer;
 };
 
 } // namespace glyphor

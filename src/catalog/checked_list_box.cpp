@@ -173,4 +173,21 @@ QStringList CheckedListBox::CheckedNames() const
     return names;
 }
 
+QStringList CheckedListBox::RowNames() const
+{
+    QStringList names;
+    for (int row = 0; row < BaseGrid->Rows(); ++row)
+        names.append(BaseGrid->CellText(row, 1));
+    return names;
+}
+
+QList<bool> CheckedListBox::RowChecks() const
+{
+    QList<bool> checks;
+    const qint64 checked = handleOf(CheckedImage);
+    for (int row = 0; row < BaseGrid->Rows(); ++row)
+        checks.append(checked != 0 && BaseGrid->CellPictureHandle(row, 0) == checked);
+    return checks;
+}
+
 } // namespace glyphor

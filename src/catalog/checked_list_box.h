@@ -45,6 +45,10 @@ public:
     // The texts of the checked rows, top to bottom, read without moving the
     // current cell: what printing and copying work on.
     QStringList CheckedNames() const;
+    // The text of every row, and whether each row is checked, top to bottom,
+    // read without moving the current cell.
+    QStringList RowNames() const;
+    QList<bool> RowChecks() const;
 
 private:
     GridModel *BaseGrid = nullptr;

@@ -54,6 +54,8 @@ struct MainWindowControls
     QMenu *mnufont;
     QAction *selCopytoDisk;
     QAction *selAddFontToWindows;
+    QAction *selPrint;
+    QAction *selPrinterSetup;
     QAction *selShowFontCount;
     QAction *selCheckAll;
     QAction *selUncheckAll;

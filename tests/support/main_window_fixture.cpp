@@ -18,12 +18,14 @@ MainWindowFixture::MainWindowFixture()
     root.mkpath(QStringLiteral("app"));
     root.mkpath(QStringLiteral("fonts"));
     root.mkpath(QStringLiteral("scratch"));
+    root.mkpath(QStringLiteral("printed"));
+    printer = std::make_unique<FakePrintService>(m_root.path() + QStringLiteral("/printed"));
     system.appDir = m_root.path() + QStringLiteral("/app/");
     system.fontDir = m_root.path() + QStringLiteral("/fonts/");
     system.fontFolders = {system.fontDir};
     system.drives = {QStringLiteral("/")};
     services = std::make_unique<Services>(Services{globals, settings, fonts, *styleReader, dialogs,
-                                                   processes, system});
+                                                   processes, system, *printer});
 }
 
 MainWindowFixture::~MainWindowFixture() = default;

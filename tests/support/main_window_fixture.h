@@ -5,6 +5,7 @@
 #include "base/services.h"
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
+#include "fake_print_service.h"
 #include "fake_process_launcher.h"
 #include "fake_settings_store.h"
 #include "fake_system_info.h"
@@ -55,6 +56,8 @@ public:
     FakeProcessLauncher processes;
     FakeSystemInfo system;
     std::unique_ptr<FontStyleReader> styleReader;
+    // Jobs become PDF files in a folder of the fixture's own.
+    std::unique_ptr<FakePrintService> printer;
     std::unique_ptr<Services> services;
 
 private:
