@@ -8,6 +8,7 @@
 #include "catalog/installed_typefaces.h"
 #include "install/add_font.h"
 #include "platform/print_service.h"
+#include "preview/sample_text_box.h"
 #include "print/frm_print.h"
 #include "print/print_document.h"
 
