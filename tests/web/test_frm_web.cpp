@@ -2,6 +2,7 @@
 #include "base/services.h"
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
+#include "fake_print_service.h"
 #include "fake_process_launcher.h"
 #include "fake_settings_store.h"
 #include "fake_style_reader.h"
@@ -115,7 +116,9 @@ protected:
     FakeDialogs m_dialogs;
     FakeProcessLauncher m_processes;
     FakeSystemInfo m_system;
-    Services m_services{m_globals, m_settings, m_fonts, m_styleReader, m_dialogs, m_processes, m_system};
+    FakePrintService m_printer{m_dir.path()};
+    Services m_services{m_globals,    m_settings, m_fonts,  m_styleReader, m_dialogs,
+                        m_processes, m_system,   m_printer};
     QWidget m_main;
 };
 
