@@ -179,6 +179,9 @@ private:
     // the font really differs.
     void applyDispFont(const QFont &font);
 
+    // frm_main_copy.cpp: copying the files of the checked typefaces.
+    void selCopytoDisk_Click();
+
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;

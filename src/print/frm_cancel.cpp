@@ -68,6 +68,11 @@ void frmCancel::SetAction(const QString &text)
     lblAction->adjustSize();
 }
 
+void frmCancel::SetCancelEnabled(bool enabled)
+{
+    cmdCancel->setEnabled(enabled);
+}
+
 QString frmCancel::Action() const
 {
     return lblAction->text();
@@ -80,6 +85,9 @@ PictureBox &frmCancel::ProgressBar()
 
 void frmCancel::cmdCancel_Click()
 {
+    // Esc reaches here also while the button is disabled.
+    if (!cmdCancel->isEnabled())
+        return;
     Q_EMIT cancelClicked();
 }
 

@@ -40,6 +40,9 @@ public:
     ~frmCancel() override;
 
     void SetAction(const QString &text);
+    // Whether the Cancel button can be pressed (a step that cannot stop
+    // disables it).
+    void SetCancelEnabled(bool enabled);
     QString Action() const;
     PictureBox &ProgressBar();
 

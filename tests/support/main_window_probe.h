@@ -28,6 +28,8 @@ public:
     // The refresh command, which the window leaves disabled after its load.
     static void selRefreshTypefaceList_Click(frmMain &w) { w.selRefreshTypefaceList_Click(); }
     static void CheckAndChangeHeight(frmMain &w) { w.CheckAndChangeHeight(); }
+    // The copy command itself: its menu item is disabled with nothing checked.
+    static void selCopytoDisk_Click(frmMain &w) { w.selCopytoDisk_Click(); }
 };
 
 } // namespace glyphor::test
