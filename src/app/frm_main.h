@@ -149,6 +149,7 @@ private:
 
     // frm_main_preview.cpp: the preview pane and the sample texts.
     void CheckAndChangeHeight();
+    void FitAndShow(bool bold, bool italic);
     void PreviewTTFFile();
     void filFile_Click();
     void vscSize_Change();

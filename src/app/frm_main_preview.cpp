@@ -63,10 +63,17 @@ void frmMain::SetDispFontSize(double size)
 
 void frmMain::CheckAndChangeHeight()
 {
+    FitAndShow(txtDisp->font().bold(), txtDisp->font().italic());
+}
+
+// CheckAndChangeHeight with the measuring box in the given style; the
+// preview takes the measuring box's font.
+void frmMain::FitAndShow(bool bold, bool italic)
+{
     txtCheckHeight.Text = txtDisp->toPlainText();
     txtCheckHeight.SetFontSize(Val(txtFontSize->text()));
-    txtCheckHeight.SetFontItalic(txtDisp->font().italic());
-    txtCheckHeight.SetFontBold(txtDisp->font().bold());
+    txtCheckHeight.SetFontItalic(italic);
+    txtCheckHeight.SetFontBold(bold);
     // A size that rounds to nothing (".4") is shown at the smallest size.
     int size = std::clamp(RoundHalfEven(Val(txtFontSize->text())), SmallestPointSize,
                           LargestPointSize);
@@ -235,9 +242,18 @@ void frmMain::PreviewTTFFile()
         // installed fonts of it); the resource's own family selects this
         // file's face alone. A file that made no resource shows the previous
         // face again.
-        if (const QString face = m_services.fonts.FaceFamily(resource); !face.isEmpty())
+        if (const QString face = m_services.fonts.FaceFamily(resource); !face.isEmpty()) {
             txtCheckHeight.SetFontName(face);
-        CheckAndChangeHeight();
+            // The size is fitted in the previous file's style. A family of
+            // its own is one face, which every style asked for draws, only
+            // slanted or thickened: its lines are as high in the file's own
+            // style. Fitted in that style, the measuring box and the preview
+            // ask for the same font, which Qt then sets up once (each set-up
+            // searches all installed fonts).
+            FitAndShow(bold, italic);
+        } else {
+            CheckAndChangeHeight();
+        }
         QFont font = txtDisp->font();
         font.setBold(bold);
         font.setItalic(italic);

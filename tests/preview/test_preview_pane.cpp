@@ -1,12 +1,15 @@
 // The preview pane of the main window: font files shown through temporary
 // font resources, the fitted point size, the size box, the scroll bar and the
 // size commands, driven through the window's own controls.
+#include "base/twips.h"
 #include "catalog/dir_list_box.h"
+#include "catalog/fot_reader.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "font_fixtures.h"
 #include "main_window_fixture.h"
 #include "modal_dialog.h"
+#include "preview/measuring_box.h"
 #include "preview/sample_texts.h"
 #include "preview/size_scroll_bar.h"
 #include "test_environment.h"
@@ -38,6 +41,9 @@ const QString DejaVuSerifBoldItalic = DejaVuDir + QStringLiteral("DejaVuSerif-Bo
 const QString DejaVuMono = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
 const QString LiberationSans = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
 const QString LiberationSerifItalic = LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf");
+
+// The preview box's height for text and frame, in twips.
+constexpr int PreviewHeightTwips = 1875;
 
 const QString SizeTooLarge = QStringLiteral(" Size too large; finding maximum size for the font...");
 
@@ -203,6 +209,54 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"BoldItalic", DejaVuSerifBoldItalic, "DejaVu Serif Bold Italic", "DejaVu Serif",
                   true, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Each file is fitted in the style the preview had before it, the previous
+// file's: asked for 99 points, one file after another of other styles gets
+// the size and box height the measuring box gives for its face in the
+// previous style, and is then shown in its own style.
+TEST_F(PreviewPane, EachFileIsFittedInThePreviousFilesStyle)
+{
+    struct Shown
+    {
+        const char *file;
+        QString source;
+        bool bold;
+        bool italic;
+    };
+    const std::vector<Shown> files = {{"a.ttf", DejaVuSansBold, true, false},
+                                      {"b.ttf", LiberationSerifItalic, false, true},
+                                      {"c.ttf", DejaVuSans, false, false},
+                                      {"d.ttf", DejaVuSerifBoldItalic, true, true}};
+    QList<QPair<QString, QString>> copies;
+    for (const Shown &file : files)
+        copies.append({file.source, QString::fromLatin1(file.file)});
+    frmMain &w = loadWithFiles(copies);
+    // Ends on the first file again: bold after bold italic.
+    for (const int row : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE(files[row].file);
+        const bool previousBold = ui(w).txtDisp->font().bold();
+        const bool previousItalic = ui(w).txtDisp->font().italic();
+        ui(w).txtFontSize->setText(QStringLiteral("99"));
+
+        showFile(row);
+
+        MeasuringBox box;
+        box.Text = ui(w).txtDisp->toPlainText();
+        box.SetFontName(f.fonts.FaceFamily(resource(ResourceFileName(QString::fromLatin1(files[row].file)))));
+        box.SetFontBold(previousBold);
+        box.SetFontItalic(previousItalic);
+        box.SetFontSize(99);
+        ASSERT_GT(box.Height(), PreviewHeightTwips);
+        const int fitted = FitPointSize(box, 99, PreviewHeightTwips);
+        EXPECT_EQ(ui(w).txtFontSize->text(), QString::number(fitted));
+        EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), fitted);
+        EXPECT_EQ(ui(w).txtDisp->height(), TwipsToPixels(box.Height(), w.logicalDpiY()));
+        EXPECT_EQ(ui(w).txtDisp->font().family(), box.FontName());
+        EXPECT_EQ(ui(w).txtDisp->font().bold(), files[row].bold);
+        EXPECT_EQ(ui(w).txtDisp->font().italic(), files[row].italic);
+        expectLargestFittingSize(*ui(w).txtDisp, fitted);
+    }
+}
 
 // Light, Condensed and Bold files of one family, with the family itself
 // installed: each is drawn in its own face, in either order.
