@@ -5,8 +5,14 @@
 #include "platform/font_system.h"
 #include "platform/runtime_error.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFont>
+#include <QLabel>
+#include <QRadioButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace glyphor {
 
@@ -49,6 +55,37 @@ QFont FormFont(FontSystem &fonts)
     font.setPointSizeF(8.25);
     font.setBold(true);
     return font;
+}
+
+void KeepCaptionsWhole(QWidget &form)
+{
+    const QList<QWidget *> controls = form.findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        QWidget *parent = control->parentWidget();
+        if (!parent)
+            continue;
+        bool growsLeft = false;
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            if (label->text().isEmpty() || label->wordWrap())
+                continue;
+            growsLeft = (label->alignment() & Qt::AlignRight) != 0;
+        } else if (auto *option = qobject_cast<QAbstractButton *>(control)) {
+            if (option->text().isEmpty()
+                || !(qobject_cast<QCheckBox *>(option) || qobject_cast<QRadioButton *>(option)))
+                continue;
+        } else {
+            continue;
+        }
+        const int need = control->sizeHint().width();
+        QRect place = control->geometry();
+        if (place.width() >= need)
+            continue;
+        if (growsLeft)
+            place.setLeft(std::max(0, place.right() + 1 - need));
+        else
+            place.setWidth(std::min(need, parent->width() - place.left()));
+        control->setGeometry(place);
+    }
 }
 
 } // namespace glyphor

@@ -41,4 +41,10 @@ bool RunHandler(QWidget &form, const std::function<void()> &work,
 // family that stands for it.
 QFont FormFont(FontSystem &fonts);
 
+// The forms' places were drawn for a narrower screen font than the stand-ins
+// Linux has: a label, check box or option whose caption would be cut gets the
+// width it needs, growing away from its aligned side and never past its
+// parent's edge. Call it once the form's font is set and its controls placed.
+void KeepCaptionsWhole(QWidget &form);
+
 } // namespace glyphor

@@ -1,6 +1,7 @@
 #include "print/frm_print.h"
 
 #include "app/draw_progress.h"
+#include "base/form_tools.h"
 #include "base/globals.h"
 #include "base/twips.h"
 #include "platform/print_service.h"
@@ -183,6 +184,7 @@ void frmPrint::placeControls()
     picProgressBar->setGeometry(TwipsRect(90, 3750, 2445, 315, dpi));
     cmdPrint->setGeometry(TwipsRect(3030, 3720, 1200, 375, dpi));
     cmdCancel->setGeometry(TwipsRect(4320, 3720, 1200, 375, dpi));
+    KeepCaptionsWhole(*this);
 }
 
 void frmPrint::drawStylePictures()

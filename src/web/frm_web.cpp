@@ -111,8 +111,9 @@ void frmWeb::placeControls()
     setFixedSize(TwipsRect(0, 0, 4650, 3450, dpi).size());
 
     // The labels are sized to their text and keep their right edge just left
-    // of the boxes, so a wider substitute font does not run into them.
-    const int labelRight = TwipsToPixels(1350, dpi);
+    // of the boxes (which start at 1380), so a wider substitute font does not
+    // run into them; the longest still fits between the form's edge and the box.
+    const int labelRight = TwipsToPixels(1365, dpi);
     const auto placeLabel = [&](QLabel *label, int left, int top) {
         const int width =
             std::max(labelRight - TwipsToPixels(left, dpi), label->sizeHint().width());

@@ -5,7 +5,9 @@
 #include "fake_font_system.h"
 #include "platform/runtime_error.h"
 
+#include <QCheckBox>
 #include <QFont>
+#include <QLabel>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,36 @@ TEST(FormFont, IsTheDesignFontAtEightAndAQuarterPointsBold)
     EXPECT_EQ(font.family(), QStringLiteral("MS Sans Serif"));
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 8.25);
     EXPECT_TRUE(font.bold());
+}
+
+TEST(KeepCaptionsWhole, ACutCaptionGrowsAwayFromItsAlignedSideWithinItsParent)
+{
+    QWidget form;
+    form.setFixedSize(300, 100);
+    const QString caption = QStringLiteral("Print only checked");
+    auto *rightAligned = new QLabel(caption, &form);
+    rightAligned->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rightAligned->setGeometry(150, 0, 20, 20);
+    auto *leftAligned = new QLabel(caption, &form);
+    leftAligned->setGeometry(10, 30, 20, 20);
+    auto *nearTheEdge = new QCheckBox(caption, &form);
+    nearTheEdge->setGeometry(250, 60, 20, 20);
+    auto *wrapped = new QLabel(caption, &form);
+    wrapped->setWordWrap(true);
+    wrapped->setGeometry(10, 80, 20, 20);
+    const int need = leftAligned->sizeHint().width();
+    ASSERT_GT(need, 40);
+    ASSERT_LT(need, 150);
+
+    KeepCaptionsWhole(form);
+
+    // The right edge stays where the design put it.
+    EXPECT_EQ(rightAligned->geometry(), QRect(170 - need, 0, need, 20));
+    EXPECT_EQ(leftAligned->geometry(), QRect(10, 30, need, 20));
+    // No further than the form's edge.
+    EXPECT_EQ(nearTheEdge->geometry(), QRect(250, 60, 50, 20));
+    // A wrapping label finds its room in more lines.
+    EXPECT_EQ(wrapped->geometry(), QRect(10, 80, 20, 20));
 }
 
 } // namespace
