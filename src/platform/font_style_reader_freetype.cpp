@@ -38,15 +38,24 @@ private:
         if (!m_freeType.isReady())
             throw RuntimeError(Err::PathFileAccessError);
 
+        // Bold and italic are asked one after the other: the file is opened
+        // once while it stays as it was.
+        const QString identity = fontFileIdentity(fontPath);
+        if (!identity.isEmpty() && identity == m_lastIdentity)
+            return m_lastFlags;
         FT_Face face = nullptr;
         // By the name's exact bytes: a name need not be UTF-8.
         if (FT_New_Face(m_freeType.handle(), encodeFileName(fontPath).constData(), 0, &face) != 0)
             throw RuntimeError(Err::PathFileAccessError);
         const FacePtr owner(face);
+        m_lastIdentity = identity;
+        m_lastFlags = face->style_flags;
         return face->style_flags;
     }
 
     FreeTypeLibrary m_freeType;
+    mutable QString m_lastIdentity;
+    mutable FT_Long m_lastFlags = 0;
 };
 
 } // namespace

@@ -68,6 +68,11 @@ public:
 // fontconfig, FreeType and Qt's font database.
 std::unique_ptr<FontSystem> makeLinuxFontSystem();
 
+// The identity of a file's content as far as it can be told without reading
+// it (path, device, inode, size and modification time): a file changed or
+// replaced since gets another. Empty when path is not a regular file.
+QString fontFileIdentity(const QString &path);
+
 // The font's path recorded in a resource file made by
 // CreateScalableFontResource; empty when the file holds none. Raises
 // RuntimeError (53) when the resource file is missing.

@@ -24,6 +24,10 @@
 
 #include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -136,22 +140,6 @@ QString anyInstalledFontFile()
     return QFile::decodeName(reinterpret_cast<const char *>(file));
 }
 
-// The identity of a file's content as far as it can be told without
-// reading it: a file changed or replaced since gets another one.
-QString fileIdentity(const QString &fontPath)
-{
-    struct stat info {};
-    if (::stat(encodeFileName(fontPath).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return QString();
-    return QStringLiteral("%1\n%2:%3:%4:%5.%6")
-        .arg(fontPath)
-        .arg(qulonglong(info.st_dev))
-        .arg(qulonglong(info.st_ino))
-        .arg(qlonglong(info.st_size))
-        .arg(qlonglong(info.st_mtim.tv_sec))
-        .arg(qlonglong(info.st_mtim.tv_nsec));
-}
-
 // Numbers the families of their own for the whole process: a family once
 // asked for may stay in a thread's font cache, so no name is used twice.
 std::atomic<int> faceSerial = 0;
@@ -167,6 +155,61 @@ QByteArray readFontData(const QString &fontPath)
         return QByteArray();
     return file.readAll();
 }
+
+// Adding a font to Qt's font list or removing one empties the font-engine
+// cache of the thread that does it, and every font the window uses would
+// then be set up again, each with a font match over all installed fonts. The
+// changes are therefore made on a thread of their own, one at a time, and
+// waited for; the thread lives as long as the font system, since starting
+// one per change costs more than most changes.
+class FontListThread
+{
+public:
+    FontListThread() : m_thread(QThread::create([this] { serve(); })) { m_thread->start(); }
+    ~FontListThread()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_thread->wait();
+    }
+    FontListThread(const FontListThread &) = delete;
+    FontListThread &operator=(const FontListThread &) = delete;
+
+    // Runs task on the thread and returns when it is done.
+    void run(const std::function<void()> &task)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_task = &task;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_task == nullptr; });
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_task != nullptr || m_stopping; });
+            if (m_task == nullptr)
+                return;
+            lock.unlock();
+            (*m_task)();
+            lock.lock();
+            m_task = nullptr;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    const std::function<void()> *m_task = nullptr;
+    bool m_stopping = false;
+    // Last: started once the rest is ready.
+    const std::unique_ptr<QThread> m_thread;
+};
 
 class LinuxFontSystem final : public FontSystem
 {
@@ -231,6 +274,7 @@ private:
     QByteArray fontFoldersSignature() const;
 
     FreeTypeLibrary m_freeType;
+    FontListThread m_fontList;
     QHash<QString, Addition> m_added;
     // Removing a font from Qt's database makes Qt rebuild the whole database
     // (100-200 ms with 10,000 installed families). A face no longer added
@@ -254,7 +298,38 @@ private:
     QHash<QString, Registration> m_installedFaces;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
+    // The names of the font files read last, newest first, by file
+    // identity: the preview makes a file's resource twice in a row, and
+    // opening the font is most of the cost.
+    struct KnownNames
+    {
+        QString identity;
+        SfntNames names;
+    };
+    std::deque<KnownNames> m_knownNames;
+    static constexpr std::size_t KnownNamesKept = 8;
+    std::optional<SfntNames> knownNames(const QString &identity) const;
+    void rememberNames(const QString &identity, const SfntNames &names);
 };
+
+std::optional<SfntNames> LinuxFontSystem::knownNames(const QString &identity) const
+{
+    if (identity.isEmpty())
+        return std::nullopt;
+    for (const KnownNames &known : m_knownNames)
+        if (known.identity == identity)
+            return known.names;
+    return std::nullopt;
+}
+
+void LinuxFontSystem::rememberNames(const QString &identity, const SfntNames &names)
+{
+    if (identity.isEmpty())
+        return;
+    m_knownNames.push_front({identity, names});
+    if (m_knownNames.size() > KnownNamesKept)
+        m_knownNames.pop_back();
+}
 
 bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &resourcePath,
                                                  const QString &fontPath, const QString &currentPath)
@@ -275,12 +350,16 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
     if (encodedPath.size() >= PATH_MAX)
         return false;
 
-    ScalableFontFile font;
-    if (!font.open(m_freeType, resolved))
-        return false;
-    const SfntNames names = readSfntNames(font.face(), resolved);
-
-    return writeNewFile(resourcePath, resourceContent(names, encodedPath));
+    const QString identity = fontFileIdentity(resolved);
+    std::optional<SfntNames> names = knownNames(identity);
+    if (!names) {
+        ScalableFontFile font;
+        if (!font.open(m_freeType, resolved))
+            return false;
+        names = readSfntNames(font.face(), resolved);
+        rememberNames(identity, *names);
+    }
+    return writeNewFile(resourcePath, resourceContent(*names, encodedPath));
 }
 
 // Registers face faceIndex of a font's data with Qt under a new family of
@@ -300,16 +379,10 @@ LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QStri
     const QByteArray renamed = sfntWithFamily(data, faceIndex, faceFamily);
     if (renamed.isEmpty())
         return std::nullopt;
-    // Adding a font empties the calling thread's cache of font engines, and
-    // every font the window uses would then be set up again, each with a
-    // font match over all installed fonts. The new family is one nobody has
-    // asked for yet, so no cached engine can be stale: it is added from a
-    // helper thread, waited for, and the window's engines stay.
+    // The new family is one nobody has asked for yet, so no font engine
+    // cached on another thread can be stale.
     int fontId = -1;
-    const std::unique_ptr<QThread> adder(
-        QThread::create([&] { fontId = QFontDatabase::addApplicationFontFromData(renamed); }));
-    adder->start();
-    adder->wait();
+    m_fontList.run([&] { fontId = QFontDatabase::addApplicationFontFromData(renamed); });
     if (fontId < 0)
         return std::nullopt;
     return Registration{fontId, faceFamily, family, renamed.size()};
@@ -334,7 +407,7 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
     if (fontPath.isEmpty())
         return 0;
     fontPath = QDir::cleanPath(QFileInfo(fontPath).absoluteFilePath());
-    const QString identity = fileIdentity(fontPath);
+    const QString identity = fontFileIdentity(fontPath);
     if (identity.isEmpty())
         return 0;
 
@@ -366,11 +439,10 @@ bool LinuxFontSystem::inUse(const QString &identity) const
     return false;
 }
 
-// Removing fonts empties the calling thread's cache of font engines too,
-// and Qt rebuilds its font list at the next use. Both are done on a helper
-// thread, waited for: the window's engines stay (none of them draws a
-// released face, since no released face is in use), and the list is
-// rebuilt now rather than at the next preview.
+// Qt rebuilds its font list at the next use after a removal; that is done
+// on the font-list thread at once rather than at the next preview. The
+// window's engines stay: none of them draws a released face, since no
+// released face is in use.
 void LinuxFontSystem::releaseLingering()
 {
     std::vector<int> fontIds;
@@ -385,13 +457,11 @@ void LinuxFontSystem::releaseLingering()
     m_lingeringBytes = 0;
     if (fontIds.empty())
         return;
-    const std::unique_ptr<QThread> remover(QThread::create([&fontIds] {
+    m_fontList.run([&fontIds] {
         for (const int fontId : fontIds)
             QFontDatabase::removeApplicationFont(fontId);
         QFontDatabase::families();
-    }));
-    remover->start();
-    remover->wait();
+    });
 }
 
 bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
@@ -618,6 +688,20 @@ QString LinuxFontSystem::ResolveFamily(const QString &family)
 std::unique_ptr<FontSystem> makeLinuxFontSystem()
 {
     return std::make_unique<LinuxFontSystem>();
+}
+
+QString fontFileIdentity(const QString &path)
+{
+    struct stat info {};
+    if (::stat(encodeFileName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QString();
+    return QStringLiteral("%1\n%2:%3:%4:%5.%6")
+        .arg(path)
+        .arg(qulonglong(info.st_dev))
+        .arg(qulonglong(info.st_ino))
+        .arg(qlonglong(info.st_size))
+        .arg(qlonglong(info.st_mtim.tv_sec))
+        .arg(qlonglong(info.st_mtim.tv_nsec));
 }
 
 QString fontPathOfResource(const QString &resourcePath)

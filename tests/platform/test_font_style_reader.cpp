@@ -116,4 +116,25 @@ TEST_F(StyleReaderTest, BrokenFontRaisesFileAccessError)
     EXPECT_EQ(errorNumberOf([&] { m_reader->GetItalic(resource); }), Err::PathFileAccessError);
 }
 
+// Bold and italic are read from the font file as it is when asked: a file
+// overwritten since the last question is read again.
+TEST_F(StyleReaderTest, AFileChangedSinceIsReadAgain)
+{
+    const QString fontPath = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), m_dir.path(),
+                                               QStringLiteral("font.ttf"));
+    const QString resource = resourceFor(fontPath);
+    EXPECT_EQ(m_reader->GetBold(resource), 0);
+    EXPECT_EQ(m_reader->GetItalic(resource), 0);
+
+    QFile boldItalic(LiberationDir + QStringLiteral("LiberationSans-BoldItalic.ttf"));
+    ASSERT_TRUE(boldItalic.open(QIODevice::ReadOnly));
+    test::writeFixture(m_dir.path(), QStringLiteral("font.ttf"), boldItalic.readAll());
+    EXPECT_EQ(m_reader->GetBold(resource), -1);
+    EXPECT_EQ(m_reader->GetItalic(resource), -1);
+
+    test::writeFixture(m_dir.path(), QStringLiteral("font.ttf"), QByteArray("not a font any more"));
+    EXPECT_EQ(errorNumberOf([&] { m_reader->GetBold(resource); }), Err::PathFileAccessError);
+    EXPECT_EQ(errorNumberOf([&] { m_reader->GetItalic(resource); }), Err::PathFileAccessError);
+}
+
 } // namespace

@@ -337,6 +337,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadFontCase{"Folder", [](const QString &folder) { return folder; }}),
     [](const ::testing::TestParamInfo<BadFontCase> &info) { return std::string(info.param.name); });
 
+// A resource names what its font file holds when the resource is made: a
+// file overwritten in place, replaced or broken since the last resource is
+// read again.
+TEST_F(FontSystemTest, EachResourceNamesTheFileAsItIsThen)
+{
+    const QString fontPath = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), m_dir.path(),
+                                               QStringLiteral("font.ttf"));
+    const auto namesNow = [&](const QString &resourceName) {
+        const QString resource = resourcePath(resourceName);
+        EXPECT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
+        QString second;
+        const QString typeface = ReadFOTFaceName(resource, second);
+        return std::pair<QString, QString>{typeface, second};
+    };
+    using Names = std::pair<QString, QString>;
+    EXPECT_EQ(namesNow(QStringLiteral("1.fot")), Names(QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")));
+    EXPECT_EQ(namesNow(QStringLiteral("2.fot")), Names(QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")));
+
+    test::writeFixture(m_dir.path(), QStringLiteral("font.ttf"),
+                       readFontFile(LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf")));
+    EXPECT_EQ(namesNow(QStringLiteral("3.fot")),
+              Names(QStringLiteral("Liberation Serif Italic"), QStringLiteral("Liberation Serif")));
+
+    const QString other = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSerif-Bold.ttf"), m_dir.path(),
+                                            QStringLiteral("other.ttf"));
+    ASSERT_TRUE(QFile::remove(fontPath));
+    ASSERT_TRUE(QFile::rename(other, fontPath));
+    EXPECT_EQ(namesNow(QStringLiteral("4.fot")),
+              Names(QStringLiteral("DejaVu Serif Bold"), QStringLiteral("DejaVu Serif")));
+
+    test::writeFixture(m_dir.path(), QStringLiteral("font.ttf"),
+                       readFontFile(DejaVuDir + QStringLiteral("DejaVuSerif-Bold.ttf")).left(100));
+    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resourcePath(QStringLiteral("5.fot")), fontPath,
+                                                     QString()));
+    EXPECT_FALSE(QFileInfo::exists(resourcePath(QStringLiteral("5.fot"))));
+}
+
 TEST_F(FontSystemTest, ExistingResourceFileIsLeftAlone)
 {
     const QString resource = test::writeFixture(m_dir.path(), QStringLiteral("font.fot"), "original");
