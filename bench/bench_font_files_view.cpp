@@ -27,9 +27,9 @@ namespace {
 
 // The fonts the folders link to, taken in turn.
 const QStringList Sources = {
-    DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+    DejaVuSans,
     DejaVuDir + QStringLiteral("DejaVuSerif-Bold.ttf"),
-    LiberationDir + QStringLiteral("LiberationSans-Regular.ttf"),
+    LiberationSans,
     LiberationDir + QStringLiteral("LiberationMono-Italic.ttf"),
 };
 

@@ -38,7 +38,7 @@ using namespace glyphor::test;
 
 namespace {
 
-const QString WideFace = DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf");
+const QString WideFace = DejaVuSansBold;
 
 // Every TrueType file of the font packages, linked into one folder.
 QStringList packageFonts()

@@ -341,7 +341,7 @@ TEST(MainWindowUnload, ClosingTheWindowAndExitSaveTheSame)
 TEST(MainWindowUnload, RemovesThePreviewResourceAndTemporaryFiles)
 {
     MainWindowFixture f;
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), f.fontDir(), QStringLiteral("dv.ttf"));
+    copyFixture(DejaVuSans, f.fontDir(), QStringLiteral("dv.ttf"));
     frmMain &w = f.load();
     ASSERT_EQ(MainWindowProbe::CurrentFontFile(w), QStringLiteral("dv.ttf"));
     ASSERT_EQ(f.fonts.added.value(f.appDir() + QStringLiteral("dv.fot")), 1);

@@ -5,6 +5,7 @@
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "font_fixtures.h"
+#include "grid_clicks.h"
 #include "main_window_fixture.h"
 #include "platform/files.h"
 #include "test_environment.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -30,12 +32,6 @@ using namespace glyphor::test;
 
 namespace {
 
-const QString DejaVuSans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
-const QString DejaVuSerif = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
-const QString DejaVuMono = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
-const QString LiberationSans = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
-const QString LiberationSerif = LiberationDir + QStringLiteral("LiberationSerif-Regular.ttf");
-
 const QString CannotDisplay = QStringLiteral(" This font cannot be displayed.");
 // A distinctive part of the advice for error 68 (device unavailable).
 const QString DeviceAdvice = QStringLiteral("either is not ready or does not exist");
@@ -46,12 +42,6 @@ QStringList gridTexts(const Grid &grid)
     for (int row = 0; row < grid.Model().Rows(); ++row)
         texts << grid.Model().CellText(row, 1);
     return texts;
-}
-
-void clickCell(Grid &grid, int row, int col)
-{
-    const QRect cell = grid.visualRect(grid.model()->index(row, col));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
 }
 
 // The scroll bar width the fill leaves free, in twips.
@@ -206,13 +196,21 @@ TEST_P(ColumnWidths, LeaveRoomForTheScrollBarOnlyBeyondEightFiles)
 
     openFolder(fonts);
 
-    const GridModel &files = ui(w).grdFiles->Model();
-    const GridModel &installed = ui(w).grdFonts->Model();
-    ASSERT_EQ(files.Rows(), GetParam().files);
-    EXPECT_EQ(files.ColWidth(0), 225);
-    const int expected = files.Width() - 225 - (GetParam().roomForScrollBar ? scrollBarTwips() : 0);
-    EXPECT_EQ(files.ColWidth(1), expected);
+    Grid &grid = *ui(w).grdFiles;
+    ASSERT_EQ(grid.Model().Rows(), GetParam().files);
+    EXPECT_EQ(grid.Model().ColWidth(0), 225);
+    QApplication::processEvents();
+    // What is seen: the text column ends at the grid's right edge, or, once
+    // the rows need the scroll bar, before it, so no text hides beneath it.
+    const int textEnd = grid.columnViewportPosition(1) + grid.columnWidth(1);
+    const int gridInside = grid.width() - 2 * grid.frameWidth();
+    EXPECT_EQ(grid.verticalScrollBar()->isVisible(), GetParam().roomForScrollBar);
+    if (GetParam().roomForScrollBar)
+        EXPECT_EQ(textEnd, gridInside - grid.verticalScrollBar()->width());
+    else
+        EXPECT_EQ(textEnd, gridInside);
     // The installed-typefaces grid always keeps the scroll bar's room.
+    const GridModel &installed = ui(w).grdFonts->Model();
     EXPECT_EQ(installed.ColWidth(0), 225);
     EXPECT_EQ(installed.ColWidth(1), installed.Width() - 225 - scrollBarTwips());
 }

@@ -5,6 +5,7 @@
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "font_fixtures.h"
+#include "grid_clicks.h"
 #include "main_window_fixture.h"
 #include "preview/sample_texts.h"
 #include "preview/size_scroll_bar.h"
@@ -27,23 +28,12 @@ using namespace glyphor::test;
 
 namespace {
 
-const QString DejaVuSans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
-const QString DejaVuSerifBoldItalic = DejaVuDir + QStringLiteral("DejaVuSerif-BoldItalic.ttf");
-const QString LiberationSans = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
-const QString LiberationMono = LiberationDir + QStringLiteral("LiberationMono-Regular.ttf");
-
 // The screen fonts the tests give the window, and the view they make.
 const QStringList ScreenFonts = {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Sans"),
                                  QStringLiteral("dejavu sans"), QString(),
                                  QStringLiteral("Liberation Mono")};
 const QStringList InstalledView = {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Mono"),
                                    QStringLiteral("Liberation Serif")};
-
-void clickCell(Grid &grid, int row, int col)
-{
-    const QRect cell = grid.visualRect(grid.model()->index(row, col));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-}
 
 void clickTab(QTabWidget &tabs, int tab)
 {
@@ -213,7 +203,7 @@ TEST_F(ViewTabs, EnteringTheFileViewOfAnEmptyFolderEmptiesThePreview)
 TEST_F(ViewTabs, AnInstalledFamilyWithBracketsIsListedAndShownInItsOwnFace)
 {
     const QString zeta = QStringLiteral("Zeta [Test]");
-    const QString source = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
+    const QString source = DejaVuSerif;
     struct Installed
     {
         FontSystem &fonts;

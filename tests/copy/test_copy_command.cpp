@@ -32,7 +32,7 @@ protected:
         for (const char *name : {"DejaVuSans.ttf", "DejaVuSansCondensed.ttf", "DejaVuSans-ExtraLight.ttf",
                                  "DejaVuSerif.ttf"})
             copyFixture(DejaVuDir + QLatin1String(name), f.fontDir(), QLatin1String(name));
-        copyFixture(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), system,
+        copyFixture(DejaVuMono, system,
                     QStringLiteral("DejaVuSansMono.ttf"));
         f.system.fontFolders = {system, f.fontDir()};
         destination = f.scratchDir() + QStringLiteral("dest");

@@ -18,7 +18,10 @@
 
 using namespace glyphor;
 using glyphor::test::copyFixture;
-using glyphor::test::DejaVuDir;
+using glyphor::test::DejaVuMono;
+using glyphor::test::DejaVuSans;
+using glyphor::test::DejaVuSansCondensed;
+using glyphor::test::DejaVuSansExtraLight;
 using glyphor::test::FakeDialogs;
 using glyphor::test::writeFixture;
 
@@ -39,12 +42,12 @@ TEST(FontFileTable, ReadsTheListedFamilyOfEveryTrueTypeFileWithoutWritingIntoThe
     const QString b = root.path() + QStringLiteral("/b/");
     QDir().mkpath(a);
     QDir().mkpath(b);
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), a, QStringLiteral("DejaVuSans.ttf"));
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSansCondensed.ttf"), a,
+    copyFixture(DejaVuSans, a, QStringLiteral("DejaVuSans.ttf"));
+    copyFixture(DejaVuSansCondensed, a,
                 QStringLiteral("DejaVuSansCondensed.ttf"));
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSans-ExtraLight.ttf"), a,
+    copyFixture(DejaVuSansExtraLight, a,
                 QStringLiteral("EXTRALIGHT.TTF"));
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), b, QStringLiteral("mono.ttf"));
+    copyFixture(DejaVuMono, b, QStringLiteral("mono.ttf"));
     writeFixture(b, QStringLiteral("empty.ttf"), QByteArray());
     writeFixture(b, QStringLiteral("broken.ttf"), QByteArray("\0\1\0\0garbage", 13));
     writeFixture(b, QStringLiteral("readme.txt"), QByteArray("not a font"));
@@ -157,7 +160,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        source = copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), m_dir.path(),
+        source = copyFixture(DejaVuSans, m_dir.path(),
                              QStringLiteral("DejaVuSans.ttf"));
         target = m_dir.path() + QStringLiteral("/out/");
         QDir().mkpath(target);
@@ -237,7 +240,7 @@ TEST(CopyFontFileLowSpace, AFullDestinationAsksRetryOrCancelWithTheFigures)
         GTEST_SKIP() << disk.skipReason().toStdString();
     QTemporaryDir source;
     ASSERT_TRUE(source.isValid());
-    const QString font = copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), source.path(),
+    const QString font = copyFixture(DejaVuSans, source.path(),
                                      QStringLiteral("DejaVuSans.ttf"));
     // A file copied before the disk filled up stays.
     const QString small = writeFixture(source.path(), QStringLiteral("small.ttf"), QByteArray(100, 'x'));

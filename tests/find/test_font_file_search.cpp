@@ -22,16 +22,14 @@
 
 using namespace glyphor;
 using glyphor::test::copyFixture;
-using glyphor::test::DejaVuDir;
+using glyphor::test::DejaVuMono;
+using glyphor::test::DejaVuSans;
+using glyphor::test::DejaVuSansBold;
+using glyphor::test::DejaVuSerif;
 using glyphor::test::errorNumberOf;
 using glyphor::test::writeFixture;
 
 namespace {
-
-const QString Sans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
-const QString SansBold = DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf");
-const QString Mono = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
-const QString Serif = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
 
 // What the dialog would show and do, recorded; cancels once cancelAfter
 // calls of cancelRequested have answered no.
@@ -170,7 +168,7 @@ TEST_F(FontFileSearchTest, TheWalkStaysOnTheStartFoldersVolume)
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a file system inside the start folder needs root (CI runs as root)";
     const QString point = mkdir(QStringLiteral("mounted"));
-    font(Sans, QStringLiteral("here.ttf"));
+    font(DejaVuSans, QStringLiteral("here.ttf"));
     if (::mount("glyphor-test", QFile::encodeName(point).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 "size=4m,mode=0755")
         != 0)
@@ -181,7 +179,7 @@ TEST_F(FontFileSearchTest, TheWalkStaysOnTheStartFoldersVolume)
         ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
     } unmount{QFile::encodeName(point)};
     QDir().mkpath(point + QStringLiteral("/inner"));
-    copyFixture(Sans, point + QStringLiteral("/inner"), QStringLiteral("there.ttf"));
+    copyFixture(DejaVuSans, point + QStringLiteral("/inner"), QStringLiteral("there.ttf"));
 
     EXPECT_EQ(find(QString()), QStringList{QStringLiteral("DejaVu Sans; ") + root + QStringLiteral("/here.ttf")});
     EXPECT_FALSE(search->lstDirs().Items().contains(point + QStringLiteral("/inner")));
@@ -189,11 +187,11 @@ TEST_F(FontFileSearchTest, TheWalkStaysOnTheStartFoldersVolume)
 
 TEST_F(FontFileSearchTest, FontFilesAreTrueTypeNamesInAnyCaseWithTheirPathsCaseKept)
 {
-    font(Sans, QStringLiteral("Sub/UPPER.TTF"));
-    font(Sans, QStringLiteral("Sub/mixed.TtF"));
-    font(Sans, QStringLiteral("Sub/.hidden.ttf"));
-    font(Sans, QStringLiteral("Sub/not.ttf.bak"));
-    font(Sans, QStringLiteral("Sub/other.otf"));
+    font(DejaVuSans, QStringLiteral("Sub/UPPER.TTF"));
+    font(DejaVuSans, QStringLiteral("Sub/mixed.TtF"));
+    font(DejaVuSans, QStringLiteral("Sub/.hidden.ttf"));
+    font(DejaVuSans, QStringLiteral("Sub/not.ttf.bak"));
+    font(DejaVuSans, QStringLiteral("Sub/other.otf"));
     mkdir(QStringLiteral("Sub/folder.ttf"));
     link(root + QStringLiteral("/Sub/UPPER.TTF"), QStringLiteral("Sub/linked.ttf"));
     link(root + QStringLiteral("/nothing.ttf"), QStringLiteral("Sub/dangling.ttf"));
@@ -208,11 +206,11 @@ TEST_F(FontFileSearchTest, FontFilesAreTrueTypeNamesInAnyCaseWithTheirPathsCaseK
 
 TEST_F(FontFileSearchTest, MatchesAreListedOnceByTypefaceThenPath)
 {
-    font(Sans, QStringLiteral("z/sans.ttf"));
-    font(Sans, QStringLiteral("a/sans.ttf"));
-    font(SansBold, QStringLiteral("a/bold.ttf"));
-    font(Mono, QStringLiteral("m/mono.ttf"));
-    font(Serif, QStringLiteral("s/dejavu-named-file.ttf"));
+    font(DejaVuSans, QStringLiteral("z/sans.ttf"));
+    font(DejaVuSans, QStringLiteral("a/sans.ttf"));
+    font(DejaVuSansBold, QStringLiteral("a/bold.ttf"));
+    font(DejaVuMono, QStringLiteral("m/mono.ttf"));
+    font(DejaVuSerif, QStringLiteral("s/dejavu-named-file.ttf"));
     writeFixture(root, QStringLiteral("broken.ttf"), QByteArray("\0\1\0\0 not a font", 17));
     writeFixture(root, QStringLiteral("empty.ttf"), QByteArray());
 
@@ -285,7 +283,7 @@ TEST_F(FontFileSearchTest, ANameThatIsNotUtf8IsFoundAndItsTypefaceRead)
 {
     const QByteArray name = QByteArray("caf\xe9-sans.ttf");
     const QString decoded = decodeFileName(name);
-    QFile source(Sans);
+    QFile source(DejaVuSans);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray data = source.readAll();
     const QByteArray path = QFile::encodeName(root) + '/' + name;
@@ -312,9 +310,9 @@ TEST_F(FontFileSearchTest, TheFontFolderIsSearchedOnceAndOnlyItsOwnFiles)
     ASSERT_TRUE(elsewhere.isValid());
     const QString fontDir = elsewhere.path() + QStringLiteral("/fonts/");
     QDir().mkpath(fontDir + QStringLiteral("below"));
-    copyFixture(Mono, fontDir, QStringLiteral("mono.ttf"));
-    copyFixture(Mono, fontDir + QStringLiteral("below"), QStringLiteral("not-searched.ttf"));
-    font(Sans, QStringLiteral("sans.ttf"));
+    copyFixture(DejaVuMono, fontDir, QStringLiteral("mono.ttf"));
+    copyFixture(DejaVuMono, fontDir + QStringLiteral("below"), QStringLiteral("not-searched.ttf"));
+    font(DejaVuSans, QStringLiteral("sans.ttf"));
 
     EXPECT_EQ(find(QString(), fontDir),
               (QStringList{QStringLiteral("DejaVu Sans; ") + root + QStringLiteral("/sans.ttf"),
@@ -357,9 +355,9 @@ TEST(MatchList, EntriesStandByTypefaceNameThenByPathWhereverTheyAreAdded)
 
 TEST_F(FontFileSearchTest, EachTypefaceNameIsReadOncePerSearch)
 {
-    font(Sans, QStringLiteral("sans.ttf"));
-    font(SansBold, QStringLiteral("sans-bold.ttf"));
-    font(Mono, QStringLiteral("mono.ttf"));
+    font(DejaVuSans, QStringLiteral("sans.ttf"));
+    font(DejaVuSansBold, QStringLiteral("sans-bold.ttf"));
+    font(DejaVuMono, QStringLiteral("mono.ttf"));
     // "sans" is in two file names and in all three typefaces: steps 3 and 4
     // both look at each file.
     EXPECT_EQ(find(QStringLiteral("sans")).size(), 3);
@@ -371,7 +369,7 @@ TEST_F(FontFileSearchTest, EachTypefaceNameIsReadOncePerSearch)
 TEST_F(FontFileSearchTest, CancellingStopsEachStepWithItsResults)
 {
     for (const char *folder : {"a", "b", "c", "d"})
-        font(Sans, QString::fromLatin1(folder) + QStringLiteral("/f.ttf"));
+        font(DejaVuSans, QString::fromLatin1(folder) + QStringLiteral("/f.ttf"));
 
     // During the walk: every list is emptied.
     search->Prepare(root, QString());
@@ -402,9 +400,9 @@ TEST_F(FontFileSearchTest, CancellingStopsEachStepWithItsResults)
 
 TEST_F(FontFileSearchTest, UnreadableFoldersAndFoldersRemovedDuringTheWalkAreSkipped)
 {
-    font(Sans, QStringLiteral("open/sans.ttf"));
-    font(Mono, QStringLiteral("closed/mono.ttf"));
-    font(Serif, QStringLiteral("later/serif.ttf"));
+    font(DejaVuSans, QStringLiteral("open/sans.ttf"));
+    font(DejaVuMono, QStringLiteral("closed/mono.ttf"));
+    font(DejaVuSerif, QStringLiteral("later/serif.ttf"));
     mkdir(QStringLiteral("shut/inner"));
     const Locked closed(root + QStringLiteral("/closed"));
     const Locked shut(root + QStringLiteral("/shut"));

@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace glyphor;
-using glyphor::test::DejaVuDir;
+using glyphor::test::DejaVuSans;
+using glyphor::test::DejaVuSerif;
 using glyphor::test::errorNumberOf;
 
 namespace {
@@ -33,7 +34,7 @@ TEST(AddFont, CopiesUnderItsOwnNameAndOtherProgramsSeeIt)
     QTemporaryDir source;
     ASSERT_TRUE(source.isValid());
     const QString name = QStringLiteral("Glyphor Install Check.ttf");
-    const QString path = glyphor::test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSerif.ttf"),
+    const QString path = glyphor::test::copyFixture(DejaVuSerif,
                                                     source.path(), name);
     const QString fontDir = glyphor::test::TestEnvironment::instance().userFontDir();
     const auto real = makeLinuxFontSystem();
@@ -57,7 +58,7 @@ TEST(AddFont, AFailedCopyRaisesAndAnnouncesNothing)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = glyphor::test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+    const QString path = glyphor::test::copyFixture(DejaVuSans,
                                                     folder.path(), QStringLiteral("a.ttf"));
     glyphor::test::FakeFontSystem fonts;
     // A font folder that is missing, and a folder where the file would go.

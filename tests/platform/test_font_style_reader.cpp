@@ -13,6 +13,7 @@
 
 using namespace glyphor;
 using glyphor::test::DejaVuDir;
+using glyphor::test::DejaVuSansBold;
 using glyphor::test::LiberationDir;
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(StyleReaderTest, MissingResourceRaisesFileNotFound)
 
 TEST_F(StyleReaderTest, MissingFontFileRaisesFileNotFound)
 {
-    const QString fontPath = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf"), m_dir.path(),
+    const QString fontPath = test::copyFixture(DejaVuSansBold, m_dir.path(),
                                                QStringLiteral("gone.ttf"));
     const QString resource = resourceFor(fontPath);
     ASSERT_TRUE(QFile::remove(fontPath));
@@ -108,7 +109,7 @@ TEST_F(StyleReaderTest, ResourceWithoutFontPathRaisesFileNotFound)
 
 TEST_F(StyleReaderTest, BrokenFontRaisesFileAccessError)
 {
-    const QString fontPath = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf"), m_dir.path(),
+    const QString fontPath = test::copyFixture(DejaVuSansBold, m_dir.path(),
                                                QStringLiteral("broken.ttf"));
     const QString resource = resourceFor(fontPath);
     test::writeFixture(m_dir.path(), QStringLiteral("broken.ttf"), QByteArray("not a font any more"));

@@ -157,7 +157,7 @@ TEST_P(CraftedNamesTest, NamesAgreeWithFcScan)
 {
     const QString fontPath = test::writeFixture(
         m_dir.path(), QStringLiteral("crafted.ttf"),
-        withNameTable(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), GetParam().records));
+        withNameTable(DejaVuSans, GetParam().records));
     const QStringList expected = fcScan(fontPath, QStringLiteral("%{fullname[0]}|%{family[0]}"))
                                      .split(QLatin1Char('|'));
     ASSERT_EQ(expected.size(), 2);
@@ -204,7 +204,7 @@ TEST_F(FontSystemTest, OverlongNamesAreCutWithoutSplittingCharacters)
     const QString full(2000, QLatin1Char('F'));
     const QString fontPath = test::writeFixture(
         m_dir.path(), QStringLiteral("long.ttf"),
-        withNameTable(DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+        withNameTable(DejaVuSans,
                       {windowsName(1, family), windowsName(4, full)}));
     const QString resource = resourcePath();
     ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, fontPath, QString()));
@@ -225,7 +225,7 @@ TEST_F(FontSystemTest, RelativeFontPathResolvedAgainstCurrentPath)
     const QString resource = resourcePath();
     ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resource, QStringLiteral("DejaVuSerif.ttf"),
                                                     DejaVuDir));
-    EXPECT_EQ(fontPathOfResource(resource), DejaVuDir + QStringLiteral("DejaVuSerif.ttf"));
+    EXPECT_EQ(fontPathOfResource(resource), DejaVuSerif);
     QString second;
     EXPECT_EQ(ReadFOTFaceName(resource, second), QStringLiteral("DejaVu Serif"));
 }
@@ -250,7 +250,7 @@ TEST_F(FontSystemTest, NameThatIsNotUtf8IsOpenedByItsBytes)
 {
     const QByteArray fontBytes = QFile::encodeName(m_dir.path()) + "/caf\xe9.ttf";
     {
-        QFile source(DejaVuDir + QStringLiteral("DejaVuSerif.ttf"));
+        QFile source(DejaVuSerif);
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         const QByteArray data = source.readAll();
         FILE *out = std::fopen(fontBytes.constData(), "wb");
@@ -315,16 +315,16 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         BadFontCase{"First100Bytes",
                     [](const QString &folder) {
-                        return partOf(folder, DejaVuDir + QStringLiteral("DejaVuSans.ttf"), 100);
+                        return partOf(folder, DejaVuSans, 100);
                     }},
         BadFontCase{"HalfOfAFont",
                     [](const QString &folder) {
-                        const QString source = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
+                        const QString source = LiberationSans;
                         return partOf(folder, source, QFileInfo(source).size() / 2);
                     }},
         BadFontCase{"LastTableCutShort",
                     [](const QString &folder) {
-                        const QString source = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
+                        const QString source = DejaVuMono;
                         return partOf(folder, source, QFileInfo(source).size() - 100);
                     }},
         BadFontCase{"TextFileNamedTtf",
@@ -377,7 +377,7 @@ TEST_F(FontSystemTest, EachResourceNamesTheFileAsItIsThen)
 TEST_F(FontSystemTest, ExistingResourceFileIsLeftAlone)
 {
     const QString resource = test::writeFixture(m_dir.path(), QStringLiteral("font.fot"), "original");
-    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuSans,
                                                      QString()));
     EXPECT_EQ(readFontFile(resource), QByteArray("original"));
 }
@@ -385,7 +385,7 @@ TEST_F(FontSystemTest, ExistingResourceFileIsLeftAlone)
 TEST_F(FontSystemTest, UnwritableResourceFolderFails)
 {
     const QString resource = m_dir.filePath(QStringLiteral("no such folder/font.fot"));
-    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+    EXPECT_FALSE(m_fonts->CreateScalableFontResource(0, resource, DejaVuSans,
                                                      QString()));
     EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
@@ -410,7 +410,7 @@ protected:
     {
         m_fontPath = test::writeFixture(
             m_dir.path(), QStringLiteral("glyphor-test.ttf"),
-            renamedFont(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVu Sans Mono"),
+            renamedFont(DejaVuMono, QStringLiteral("DejaVu Sans Mono"),
                         Family));
         ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resourcePath(), m_fontPath, QString()));
     }
@@ -481,7 +481,7 @@ TEST_F(FontSystemTest, AddingFailsWithoutResourceOrFont)
 {
     EXPECT_EQ(m_fonts->AddFontResource(resourcePath(QStringLiteral("missing.fot"))), 0);
 
-    const QString fontPath = test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSans.ttf"), m_dir.path(),
+    const QString fontPath = test::copyFixture(DejaVuSans, m_dir.path(),
                                                QStringLiteral("gone.ttf"));
     ASSERT_TRUE(m_fonts->CreateScalableFontResource(0, resourcePath(), fontPath, QString()));
     QFile::remove(fontPath);
@@ -501,7 +501,7 @@ TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
     ASSERT_NE(QFontInfo(QFont(family)).family(), family);
     const QString installed = test::writeFixture(
         userFonts, QStringLiteral("glyphor-installed.ttf"),
-        renamedFont(DejaVuDir + QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVu Sans Mono"),
+        renamedFont(DejaVuMono, QStringLiteral("DejaVu Sans Mono"),
                     family));
     m_fonts->BroadcastFontChange();
 
@@ -560,7 +560,7 @@ std::vector<qreal> advancesOf(const QRawFont &face)
 
 TEST(SfntWithFamily, EachFaceOfACollectionBecomesAFontOfItsOwn)
 {
-    const QStringList sources = {DejaVuDir + QStringLiteral("DejaVuSans.ttf"),
+    const QStringList sources = {DejaVuSans,
                                  DejaVuDir + QStringLiteral("DejaVuSerif-Bold.ttf")};
     const QByteArray collection = collectionOf(sources);
     for (int face = 0; face < sources.size(); ++face) {
@@ -611,7 +611,7 @@ TEST_P(MalformedSfntTest, GivesNothing)
 
 QByteArray withTableOutside()
 {
-    QByteArray font = readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf"));
+    QByteArray font = readFontFile(DejaVuSans);
     qToBigEndian<quint32>(quint32(font.size()) - 8, font.data() + 12 + 8);
     return font;
 }
@@ -620,11 +620,11 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, MalformedSfntTest,
     ::testing::Values(
         MalformedCase{"Empty", QByteArray()},
-        MalformedCase{"HeaderOnly", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")).left(12)},
-        MalformedCase{"DirectoryCut", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")).left(100)},
+        MalformedCase{"HeaderOnly", readFontFile(DejaVuSans).left(12)},
+        MalformedCase{"DirectoryCut", readFontFile(DejaVuSans).left(100)},
         MalformedCase{"TableBeyondTheEnd", withTableOutside()},
-        MalformedCase{"SecondFaceOfASingleFont", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")), 1},
-        MalformedCase{"NegativeFace", readFontFile(DejaVuDir + QStringLiteral("DejaVuSans.ttf")), -1},
+        MalformedCase{"SecondFaceOfASingleFont", readFontFile(DejaVuSans), 1},
+        MalformedCase{"NegativeFace", readFontFile(DejaVuSans), -1},
         MalformedCase{"CollectionWithoutFaces", QByteArray("ttcf\0\1\0\0\0\0\0\0", 12)}),
     [](const ::testing::TestParamInfo<MalformedCase> &info) { return std::string(info.param.name); });
 

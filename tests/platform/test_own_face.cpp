@@ -243,9 +243,9 @@ TEST_P(ChangedFileTest, DrawnAsBeforeWithoutCrashing)
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedFileTest,
     ::testing::Values(ChangeCase{"Emptied", QByteArray()},
-                      ChangeCase{"Truncated", readFontFile(DejaVuDir + QStringLiteral("DejaVuSansCondensed.ttf")).left(900)},
+                      ChangeCase{"Truncated", readFontFile(DejaVuSansCondensed).left(900)},
                       ChangeCase{"AnotherFontCopiedOver",
-                                 readFontFile(LiberationDir + QStringLiteral("LiberationSerif-Regular.ttf"))}),
+                                 readFontFile(LiberationSerif)}),
     [](const ::testing::TestParamInfo<ChangeCase> &info) { return std::string(info.param.name); });
 
 // A family whose name reads like "Name [Foundry]" to Qt.
@@ -261,7 +261,7 @@ protected:
     }
 
     const QString Family = QStringLiteral("Zeta [Test]");
-    const QString Source = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
+    const QString Source = DejaVuSerif;
     QString m_installed;
 };
 

@@ -7,6 +7,7 @@
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
 #include "font_fixtures.h"
+#include "grid_clicks.h"
 #include "main_window_fixture.h"
 #include "modal_dialog.h"
 #include "preview/measuring_box.h"
@@ -35,23 +36,10 @@ using namespace glyphor::test;
 
 namespace {
 
-const QString DejaVuSans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
-const QString DejaVuSansBold = DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf");
-const QString DejaVuSerifBoldItalic = DejaVuDir + QStringLiteral("DejaVuSerif-BoldItalic.ttf");
-const QString DejaVuMono = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
-const QString LiberationSans = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
-const QString LiberationSerifItalic = LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf");
-
 // The preview box's height for text and frame, in twips.
 constexpr int PreviewHeightTwips = 1875;
 
 const QString SizeTooLarge = QStringLiteral(" Size too large; finding maximum size for the font...");
-
-void clickCell(Grid &grid, int row, int col)
-{
-    const QRect cell = grid.visualRect(grid.model()->index(row, col));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-}
 
 // The height the preview box has for text: inside its frame and margins.
 double textRoom(const QPlainTextEdit &box)
@@ -262,8 +250,8 @@ TEST_F(PreviewPane, EachFileIsFittedInThePreviousFilesStyle)
 // installed: each is drawn in its own face, in either order.
 TEST_F(PreviewPane, FilesOfOneFamilyAreEachShownInTheirOwnFace)
 {
-    const QStringList sources = {DejaVuSans, DejaVuDir + QStringLiteral("DejaVuSans-ExtraLight.ttf"),
-                                 DejaVuDir + QStringLiteral("DejaVuSansCondensed.ttf"),
+    const QStringList sources = {DejaVuSans, DejaVuSansExtraLight,
+                                 DejaVuSansCondensed,
                                  DejaVuDir + QStringLiteral("DejaVuSansCondensed-Bold.ttf")};
     frmMain &w = loadWithFiles({{sources[0], "a.ttf"}, {sources[1], "b.ttf"}, {sources[2], "c.ttf"},
                                 {sources[3], "d.ttf"}});

@@ -3,6 +3,7 @@
 
 #include "catalog/dir_list_box.h"
 #include "catalog/grid.h"
+#include "grid_clicks.h"
 #include "main_window_fixture.h"
 #include "modal_dialog.h"
 #include "pdf_tools.h"
@@ -23,15 +24,6 @@ using namespace glyphor;
 using namespace glyphor::test;
 
 namespace {
-
-const QString DejaVuSans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
-const QString DejaVuSerif = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
-
-void clickCell(Grid &grid, int row, int col)
-{
-    const QRect cell = grid.visualRect(grid.model()->index(row, col));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-}
 
 class PrintCommands : public ::testing::Test
 {
@@ -78,8 +70,8 @@ TEST_F(PrintCommands, FontFilesPrintInTheirOwnFacesAndNothingCheckedMeansAllList
 {
     const QString folder = f.scratchDir() + QStringLiteral("print");
     QDir().mkpath(folder);
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSans-ExtraLight.ttf"), folder, QStringLiteral("light.ttf"));
-    copyFixture(DejaVuDir + QStringLiteral("DejaVuSansCondensed.ttf"), folder, QStringLiteral("narrow.ttf"));
+    copyFixture(DejaVuSansExtraLight, folder, QStringLiteral("light.ttf"));
+    copyFixture(DejaVuSansCondensed, folder, QStringLiteral("narrow.ttf"));
     frmMain &w = load(1);
     ui(w).dirDirectory->SetPath(folder);
     bool allListedSelected = false;

@@ -21,6 +21,7 @@
 
 using namespace glyphor;
 using glyphor::test::DejaVuDir;
+using glyphor::test::DejaVuSerif;
 using glyphor::test::FakeDialogs;
 using glyphor::test::FakeFontSystem;
 using glyphor::test::FakePrintService;
@@ -339,7 +340,7 @@ TEST_F(PrintRunTest, AResourceLeftForAnotherFileOfTheSameNameIsNotUsed)
     // The preview left DejaVuSans.fot for a file of that name elsewhere,
     // which is in fact DejaVu Serif.
     QTemporaryDir elsewhere;
-    const QString other = glyphor::test::copyFixture(DejaVuDir + QStringLiteral("DejaVuSerif.ttf"),
+    const QString other = glyphor::test::copyFixture(DejaVuSerif,
                                                      elsewhere.path(), QStringLiteral("DejaVuSans.ttf"));
     ASSERT_TRUE(realFonts->CreateScalableFontResource(0, globals.AppDir + QStringLiteral("DejaVuSans.fot"),
                                                       other, QString()));

@@ -11,6 +11,19 @@ namespace glyphor::test {
 inline const QString DejaVuDir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 inline const QString LiberationDir = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
 
+// The font files the tests use.
+inline const QString DejaVuSans = DejaVuDir + QStringLiteral("DejaVuSans.ttf");
+inline const QString DejaVuSansBold = DejaVuDir + QStringLiteral("DejaVuSans-Bold.ttf");
+inline const QString DejaVuSansCondensed = DejaVuDir + QStringLiteral("DejaVuSansCondensed.ttf");
+inline const QString DejaVuSansExtraLight = DejaVuDir + QStringLiteral("DejaVuSans-ExtraLight.ttf");
+inline const QString DejaVuSerif = DejaVuDir + QStringLiteral("DejaVuSerif.ttf");
+inline const QString DejaVuSerifBoldItalic = DejaVuDir + QStringLiteral("DejaVuSerif-BoldItalic.ttf");
+inline const QString DejaVuMono = DejaVuDir + QStringLiteral("DejaVuSansMono.ttf");
+inline const QString LiberationSans = LiberationDir + QStringLiteral("LiberationSans-Regular.ttf");
+inline const QString LiberationSerif = LiberationDir + QStringLiteral("LiberationSerif-Regular.ttf");
+inline const QString LiberationSerifItalic = LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf");
+inline const QString LiberationMono = LiberationDir + QStringLiteral("LiberationMono-Regular.ttf");
+
 // Gives the test program its own HOME, XDG folders and fontconfig
 // configuration, so results do not depend on the machine or its user. Made
 // once in main(), before the application object, since fontconfig and Qt
