@@ -38,11 +38,17 @@ private:
         if (!m_freeType.isReady())
             throw RuntimeError(Err::PathFileAccessError);
 
-        // Bold and italic are asked one after the other: the file is opened
+        // Bold and italic are asked one after the other: the file is read
         // once while it stays as it was.
         const QString identity = fontFileIdentity(fontPath);
         if (!identity.isEmpty() && identity == m_lastIdentity)
             return m_lastFlags;
+        // Usually the file was read just now for its resource.
+        if (const std::optional<FaceFacts> known = knownFaceFacts(identity)) {
+            m_lastIdentity = identity;
+            m_lastFlags = known->styleFlags;
+            return m_lastFlags;
+        }
         FT_Face face = nullptr;
         // By the name's exact bytes: a name need not be UTF-8.
         if (FT_New_Face(m_freeType.handle(), encodeFileName(fontPath).constData(), 0, &face) != 0)

@@ -25,7 +25,6 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <cmath>
@@ -147,13 +146,15 @@ std::atomic<int> faceSerial = 0;
 // Fonts larger than this are not read whole into memory for display.
 constexpr qint64 MaxFontBytes = qint64(512) * 1024 * 1024;
 
-QByteArray readFontData(const QString &fontPath)
+// Face faceIndex of the font file at fontPath with family as its family
+// name (sfntFileWithFamily); empty when the file cannot be read whole.
+QByteArray readFaceWithFamily(const QString &fontPath, int faceIndex, const QString &family)
 {
     QFile file;
     if (!openFile(file, fontPath, QIODevice::ReadOnly) || file.size() <= 0
         || file.size() > MaxFontBytes)
         return QByteArray();
-    return file.readAll();
+    return sfntFileWithFamily(file, faceIndex, family);
 }
 
 // Adding a font to Qt's font list or removing one empties the font-engine
@@ -266,7 +267,7 @@ private:
         return QDir::cleanPath(QFileInfo(resourcePath).absoluteFilePath());
     }
 
-    std::optional<Registration> registerFace(const QByteArray &data, int faceIndex,
+    std::optional<Registration> registerFace(const QString &fontPath, int faceIndex,
                                              const QString &family);
     void repopulateQtFontDatabase();
     void releaseLingering();
@@ -298,38 +299,7 @@ private:
     QHash<QString, Registration> m_installedFaces;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
-    // The names of the font files read last, newest first, by file
-    // identity: the preview makes a file's resource twice in a row, and
-    // opening the font is most of the cost.
-    struct KnownNames
-    {
-        QString identity;
-        SfntNames names;
-    };
-    std::deque<KnownNames> m_knownNames;
-    static constexpr std::size_t KnownNamesKept = 8;
-    std::optional<SfntNames> knownNames(const QString &identity) const;
-    void rememberNames(const QString &identity, const SfntNames &names);
 };
-
-std::optional<SfntNames> LinuxFontSystem::knownNames(const QString &identity) const
-{
-    if (identity.isEmpty())
-        return std::nullopt;
-    for (const KnownNames &known : m_knownNames)
-        if (known.identity == identity)
-            return known.names;
-    return std::nullopt;
-}
-
-void LinuxFontSystem::rememberNames(const QString &identity, const SfntNames &names)
-{
-    if (identity.isEmpty())
-        return;
-    m_knownNames.push_front({identity, names});
-    if (m_knownNames.size() > KnownNamesKept)
-        m_knownNames.pop_back();
-}
 
 bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &resourcePath,
                                                  const QString &fontPath, const QString &currentPath)
@@ -351,22 +321,23 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
         return false;
 
     const QString identity = fontFileIdentity(resolved);
-    std::optional<SfntNames> names = knownNames(identity);
-    if (!names) {
+    std::optional<FaceFacts> facts = knownFaceFacts(identity);
+    if (!facts) {
         ScalableFontFile font;
         if (!font.open(m_freeType, resolved))
             return false;
-        names = readSfntNames(font.face(), resolved);
-        rememberNames(identity, *names);
+        facts = FaceFacts{readSfntNames(font.face(), resolved), font.face()->style_flags};
+        rememberFaceFacts(identity, *facts);
     }
-    return writeNewFile(resourcePath, resourceContent(*names, encodedPath));
+    return writeNewFile(resourcePath, resourceContent(facts->names, encodedPath));
 }
 
-// Registers face faceIndex of a font's data with Qt under a new family of
-// its own, rewritten into the data's name table; family is the family the
-// font is listed under. Qt refuses data that is not a usable font.
+// Registers face faceIndex of a font file with Qt under a new family of its
+// own, rewritten into the font's name table as it is read; family is the
+// family the font is listed under. Qt refuses data that is not a usable
+// font.
 std::optional<LinuxFontSystem::Registration>
-LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QString &family)
+LinuxFontSystem::registerFace(const QString &fontPath, int faceIndex, const QString &family)
 {
     // The process number keeps the name apart from another run's, the
     // serial from this run's; no installed family is named so.
@@ -376,7 +347,7 @@ LinuxFontSystem::registerFace(const QByteArray &data, int faceIndex, const QStri
     const QString faceFamily = QStringLiteral("Glyphor face of a previewed or printed font file %1-%2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(++faceSerial);
-    const QByteArray renamed = sfntWithFamily(data, faceIndex, faceFamily);
+    const QByteArray renamed = readFaceWithFamily(fontPath, faceIndex, faceFamily);
     if (renamed.isEmpty())
         return std::nullopt;
     // The new family is one nobody has asked for yet, so no font engine
@@ -412,13 +383,12 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
         return 0;
 
     if (!m_registered.contains(identity)) {
-        const QByteArray data = readFontData(fontPath);
         // The family the resource carries is the one the font is listed
         // under.
         const QByteArrayView names = QByteArrayView(resource).first(PathOffset).sliced(FamilyOffset);
         const qsizetype nul = names.indexOf('\0');
         const QString family = QString::fromUtf8(nul < 0 ? names : names.first(nul));
-        const std::optional<Registration> registration = registerFace(data, 0, family);
+        const std::optional<Registration> registration = registerFace(fontPath, 0, family);
         if (!registration)
             return 0;
         m_registered.insert(identity, *registration);
@@ -643,7 +613,7 @@ QString LinuxFontSystem::SelectableFamily(const QString &family)
     if (bestFile.isEmpty())
         return family;
     const std::optional<Registration> registration =
-        registerFace(readFontData(bestFile), bestIndex, family);
+        registerFace(bestFile, bestIndex, family);
     if (!registration)
         return family;
     m_installedFaces.insert(family, *registration);

@@ -1,6 +1,8 @@
 #include "platform/font_system_sfnt.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -34,24 +36,24 @@ void appendBE16(QByteArray &to, quint16 value)
     to.append(char(value & 0xFF));
 }
 
-void appendBE32(QByteArray &to, quint32 value)
+void writeBE16(uchar *to, quint16 value)
 {
-    appendBE16(to, quint16(value >> 16));
-    appendBE16(to, quint16(value & 0xFFFF));
+    to[0] = uchar(value >> 8);
+    to[1] = uchar(value & 0xFF);
 }
 
-quint32 tableChecksum(QByteArrayView table)
+void writeBE32(uchar *to, quint32 value)
+{
+    writeBE16(to, quint16(value >> 16));
+    writeBE16(to + 2, quint16(value & 0xFFFF));
+}
+
+// The checksum of a table padded with zeros to whole words.
+quint32 paddedChecksum(const uchar *table, quint64 paddedLength)
 {
     quint32 sum = 0;
-    const auto *bytes = reinterpret_cast<const uchar *>(table.data());
-    const qsizetype whole = table.size() / 4 * 4;
-    for (qsizetype i = 0; i < whole; i += 4)
-        sum += readBE32(bytes + i);
-    if (whole < table.size()) {
-        uchar last[4] = {0, 0, 0, 0};
-        std::copy(bytes + whole, bytes + table.size(), last);
-        sum += readBE32(last);
-    }
+    for (quint64 i = 0; i < paddedLength; i += 4)
+        sum += readBE32(table + i);
     return sum;
 }
 
@@ -130,53 +132,76 @@ QByteArray nameTableWithFamily(QByteArrayView old, const QString &family)
     return table + strings;
 }
 
-} // namespace
+// Reads length bytes at offset of a font into to; false when they are not
+// all there.
+using ReadAt = std::function<bool(quint64 offset, char *to, quint64 length)>;
 
-QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &family)
+// sfntWithFamily over a font of size bytes read through read: each table is
+// read once, straight into its place in the new font.
+QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QString &family)
 {
-    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
-    const auto size = quint64(data.size());
     if (size < 12 || faceIndex < 0)
         return QByteArray();
+    uchar word[4];
+    const auto readBE32At = [&](quint64 offset, quint32 &value) {
+        if (offset + 4 > size || !read(offset, reinterpret_cast<char *>(word), 4))
+            return false;
+        value = readBE32(word);
+        return true;
+    };
+    quint32 tag = 0;
+    if (!readBE32At(0, tag))
+        return QByteArray();
     quint64 directory = 0;
-    if (readBE32(bytes) == 0x74746366u) { // 'ttcf'
-        if (size < 16 || quint64(faceIndex) >= readBE32(bytes + 8)
-            || 12 + 4 * (quint64(faceIndex) + 1) > size)
+    if (tag == 0x74746366u) { // 'ttcf'
+        quint32 faces = 0;
+        quint32 start = 0;
+        if (size < 16 || !readBE32At(8, faces) || quint64(faceIndex) >= faces
+            || 12 + 4 * (quint64(faceIndex) + 1) > size || !readBE32At(12 + 4 * quint64(faceIndex), start))
             return QByteArray();
-        directory = readBE32(bytes + 12 + 4 * quint64(faceIndex));
+        directory = start;
     } else if (faceIndex != 0) {
         return QByteArray();
     }
     if (directory + 12 > size)
         return QByteArray();
-    const quint64 tableCount = readBE16(bytes + directory + 4);
+    uchar header[12];
+    if (!read(directory, reinterpret_cast<char *>(header), 12))
+        return QByteArray();
+    const quint64 tableCount = readBE16(header + 4);
     if (tableCount == 0 || directory + 12 + tableCount * 16 > size)
+        return QByteArray();
+    std::vector<uchar> records(tableCount * 16);
+    if (!read(directory + 12, reinterpret_cast<char *>(records.data()), records.size()))
         return QByteArray();
 
     struct Table
     {
         quint32 tag = 0;
-        QByteArrayView content;
+        quint64 offset = 0; // in the font read; the name table is made anew
+        quint64 length = 0;
     };
     std::vector<Table> tables;
     tables.reserve(tableCount + 1);
-    QByteArrayView oldNames;
+    QByteArray oldNames;
     const quint32 nameTag = 0x6E616D65u; // 'name'
     for (quint64 i = 0; i < tableCount; ++i) {
-        const uchar *record = bytes + directory + 12 + i * 16;
-        const quint32 tag = readBE32(record);
+        const uchar *record = records.data() + i * 16;
+        const quint32 tableTag = readBE32(record);
         const quint64 offset = readBE32(record + 8);
         const quint64 length = readBE32(record + 12);
         if (offset > size || length > size - offset)
             return QByteArray();
-        const QByteArrayView content = data.sliced(qsizetype(offset), qsizetype(length));
-        if (tag == nameTag)
-            oldNames = content;
-        else
-            tables.push_back({tag, content});
+        if (tableTag == nameTag) {
+            oldNames.resize(qsizetype(length));
+            if (!read(offset, oldNames.data(), length))
+                return QByteArray();
+        } else {
+            tables.push_back({tableTag, offset, length});
+        }
     }
     const QByteArray names = nameTableWithFamily(oldNames, family);
-    tables.push_back({nameTag, QByteArrayView(names)});
+    tables.push_back({nameTag, 0, quint64(names.size())});
     std::sort(tables.begin(), tables.end(),
               [](const Table &a, const Table &b) { return a.tag < b.tag; });
 
@@ -186,30 +211,75 @@ QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &fam
         ++entrySelector;
     const auto searchRange = quint16((1u << entrySelector) * 16);
 
-    QByteArray font;
-    qsizetype total = 12 + 16 * qsizetype(count);
+    quint64 total = 12 + 16 * quint64(count);
     for (const Table &table : tables)
-        total += (table.content.size() + 3) / 4 * 4;
-    font.reserve(total);
-    font.append(data.sliced(qsizetype(directory), 4));
-    appendBE16(font, count);
-    appendBE16(font, searchRange);
-    appendBE16(font, entrySelector);
-    appendBE16(font, quint16(count * 16 - searchRange));
-    quint32 offset = 12 + 16 * quint32(count);
+        total += (table.length + 3) / 4 * 4;
+    if (total > quint64(std::numeric_limits<quint32>::max())
+        || total > quint64(std::numeric_limits<qsizetype>::max()))
+        return QByteArray();
+    QByteArray font(qsizetype(total), Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(font.data());
+    std::copy(header, header + 4, out);
+    writeBE16(out + 4, count);
+    writeBE16(out + 6, searchRange);
+    writeBE16(out + 8, entrySelector);
+    writeBE16(out + 10, quint16(count * 16 - searchRange));
+    quint64 offset = 12 + 16 * quint64(count);
+    uchar *entry = out + 12;
     for (const Table &table : tables) {
-        appendBE32(font, table.tag);
-        appendBE32(font, tableChecksum(table.content));
-        appendBE32(font, offset);
-        appendBE32(font, quint32(table.content.size()));
-        offset += quint32((table.content.size() + 3) / 4 * 4);
-    }
-    for (const Table &table : tables) {
-        font.append(table.content);
-        while (font.size() % 4 != 0)
-            font.append('\0');
+        uchar *content = out + offset;
+        if (table.tag == nameTag)
+            std::copy(names.cbegin(), names.cend(), reinterpret_cast<char *>(content));
+        else if (!read(table.offset, reinterpret_cast<char *>(content), table.length))
+            return QByteArray();
+        const quint64 padded = (table.length + 3) / 4 * 4;
+        std::fill(content + table.length, content + padded, uchar(0));
+        writeBE32(entry, table.tag);
+        writeBE32(entry + 4, paddedChecksum(content, padded));
+        writeBE32(entry + 8, quint32(offset));
+        writeBE32(entry + 12, quint32(table.length));
+        entry += 16;
+        offset += padded;
     }
     return font;
+}
+
+} // namespace
+
+QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &family)
+{
+    const auto size = quint64(data.size());
+    return withFamily(
+        size,
+        [&](quint64 offset, char *to, quint64 length) {
+            if (offset > size || length > size - offset)
+                return false;
+            std::copy_n(data.data() + offset, length, to);
+            return true;
+        },
+        faceIndex, family);
+}
+
+QByteArray sfntFileWithFamily(QFile &file, int faceIndex, const QString &family)
+{
+    const qint64 size = file.size();
+    if (size <= 0)
+        return QByteArray();
+    return withFamily(
+        quint64(size),
+        [&](quint64 offset, char *to, quint64 length) {
+            if (!file.seek(qint64(offset)))
+                return false;
+            quint64 done = 0;
+            while (done < length) {
+                const qint64 got = file.read(to + done, qint64(length - done));
+                if (got <= 0)
+                    return false;
+                done += quint64(got);
+            }
+            return true;
+        },
+        faceIndex, family);
 }
 
 } // namespace glyphor

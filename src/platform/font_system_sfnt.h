@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QString>
 
 namespace glyphor {
@@ -13,5 +14,10 @@ namespace glyphor {
 // font or has no such face. A family registered from the result is this face
 // alone, whatever other fonts share its own family name.
 QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &family);
+
+// The same for the font file open in file, read table by table straight
+// into the new font. Empty also when the file ends before a table does (a
+// file cut short while it is read).
+QByteArray sfntFileWithFamily(QFile &file, int faceIndex, const QString &family);
 
 } // namespace glyphor

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <mutex>
 #include <iconv.h>
 #include <optional>
 #include <vector>
@@ -270,6 +272,40 @@ SfntNames readSfntNames(FT_Face face, const QString &filePath)
                              : names.family + QLatin1Char(' ') + style;
     }
     return names;
+}
+
+namespace {
+
+std::mutex knownFactsMutex;
+struct KnownFacts
+{
+    QString identity;
+    FaceFacts facts;
+};
+std::deque<KnownFacts> knownFacts; // newest first
+constexpr std::size_t KnownFactsKept = 8;
+
+} // namespace
+
+std::optional<FaceFacts> knownFaceFacts(const QString &identity)
+{
+    if (identity.isEmpty())
+        return std::nullopt;
+    const std::lock_guard<std::mutex> lock(knownFactsMutex);
+    for (const KnownFacts &known : knownFacts)
+        if (known.identity == identity)
+            return known.facts;
+    return std::nullopt;
+}
+
+void rememberFaceFacts(const QString &identity, const FaceFacts &facts)
+{
+    if (identity.isEmpty())
+        return;
+    const std::lock_guard<std::mutex> lock(knownFactsMutex);
+    knownFacts.push_front({identity, facts});
+    if (knownFacts.size() > KnownFactsKept)
+        knownFacts.pop_back();
 }
 
 } // namespace glyphor

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <memory>
+#include <optional>
 
 namespace glyphor {
 
@@ -60,6 +61,22 @@ struct SfntNames
     QString family;   // fontconfig's first family: name ID 21, 16, else 1
 };
 SfntNames readSfntNames(FT_Face face, const QString &filePath);
+
+// What a scalable font file's first face says of itself, as ScalableFontFile
+// reads it: its names and FreeType's style flags.
+struct FaceFacts
+{
+    SfntNames names;
+    FT_Long styleFlags = 0;
+};
+
+// The facts of the few font files read last, by the identity of their
+// content (fontFileIdentity): showing a file makes its resource twice and
+// then asks whether it is bold and whether it is italic, and opening the
+// font is most of each. Only files ScalableFontFile opened are remembered.
+// Safe from any thread.
+std::optional<FaceFacts> knownFaceFacts(const QString &identity);
+void rememberFaceFacts(const QString &identity, const FaceFacts &facts);
 
 // True when the sfnt table directory at the start of data (the first face
 // of a collection) lists only tables that lie wholly inside data.

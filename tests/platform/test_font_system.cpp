@@ -588,6 +588,30 @@ TEST(SfntWithFamily, OnlyTheFamilyNamesChange)
     EXPECT_EQ(fcScan(path, kept), fcScan(source, kept));
 }
 
+// Read from a file, table by table, a face becomes the same font as from
+// the file's bytes in memory.
+TEST(SfntWithFamily, AFileGivesTheSameFontAsItsBytes)
+{
+    const QTemporaryDir dir;
+    const QByteArray collection = collectionOf({LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf"),
+                                                DejaVuDir + QStringLiteral("DejaVuSansMono.ttf")});
+    const QString collectionPath = test::writeFixture(dir.path(), QStringLiteral("both.ttc"), collection);
+    struct Face
+    {
+        QString path;
+        int index;
+    };
+    for (const Face &face : {Face{DejaVuDir + QStringLiteral("DejaVuSans.ttf"), 0}, Face{collectionPath, 0},
+                             Face{collectionPath, 1}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(face.path).arg(face.index).toStdString());
+        QFile file(face.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray fromFile = sfntFileWithFamily(file, face.index, QStringLiteral("Renamed Face"));
+        ASSERT_FALSE(fromFile.isEmpty());
+        EXPECT_EQ(fromFile, sfntWithFamily(readFontFile(face.path), face.index, QStringLiteral("Renamed Face")));
+    }
+}
+
 struct MalformedCase
 {
     const char *name;
@@ -607,6 +631,10 @@ class MalformedSfntTest : public ::testing::TestWithParam<MalformedCase>
 TEST_P(MalformedSfntTest, GivesNothing)
 {
     EXPECT_TRUE(sfntWithFamily(GetParam().data, GetParam().face, QStringLiteral("X")).isEmpty());
+    const QTemporaryDir dir;
+    QFile file(test::writeFixture(dir.path(), QStringLiteral("font.ttf"), GetParam().data));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(sfntFileWithFamily(file, GetParam().face, QStringLiteral("X")).isEmpty());
 }
 
 QByteArray withTableOutside()
