@@ -2,7 +2,7 @@
 // typefaces to a folder the user chooses.
 #include "app/frm_main.h"
 
-#include "app/draw_progress.h"
+#include "base/draw_progress.h"
 #include "base/error_advice.h"
 #include "base/form_tools.h"
 #include "base/globals.h"

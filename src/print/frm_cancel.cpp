@@ -1,6 +1,6 @@
 #include "print/frm_cancel.h"
 
-#include "app/draw_progress.h"
+#include "base/draw_progress.h"
 #include "base/error_trap.h"
 #include "base/twips.h"
 #include "platform/files.h"

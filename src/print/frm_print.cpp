@@ -1,6 +1,6 @@
 #include "print/frm_print.h"
 
-#include "app/draw_progress.h"
+#include "base/draw_progress.h"
 #include "base/form_tools.h"
 #include "base/globals.h"
 #include "base/twips.h"

@@ -1,6 +1,6 @@
 // The progress bar on a screen scaled by 2 (the test runs with
 // QT_SCALE_FACTOR=2).
-#include "app/draw_progress.h"
+#include "base/draw_progress.h"
 
 #include <QPixmap>
 #include <QTest>

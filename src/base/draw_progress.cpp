@@ -1,4 +1,4 @@
-#include "app/draw_progress.h"
+#include "base/draw_progress.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
