@@ -1,5 +1,6 @@
 #include "base/error_advice.h"
 
+#include "base/error_trap.h"
 #include "platform/dialogs.h"
 #include "platform/runtime_error.h"
 
@@ -104,6 +105,17 @@ void ReportError(Dialogs &dialogs, const RuntimeError &error)
         }
     }
     dialogs.MsgBox(text, Mb::Information, QStringLiteral("Please Note"));
+}
+
+bool RunReported(Dialogs &dialogs, const std::function<void()> &work,
+                 const std::function<void()> &putBack)
+{
+    const auto failure = Trapped(work);
+    if (!failure)
+        return true;
+    putBack();
+    ReportError(dialogs, *failure);
+    return false;
 }
 
 } // namespace glyphor

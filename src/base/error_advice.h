@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace glyphor {
 
@@ -21,5 +22,14 @@ QString GetErrorAdvice(std::int16_t number);
 // below the advice.
 void ReportError(Dialogs &dialogs, int number);
 void ReportError(Dialogs &dialogs, const RuntimeError &error);
+
+// Runs the work of a handler and traps the run-time error that ends it
+// (running out of memory counts as error 7): putBack runs first (the pointer
+// back to normal, and whatever else the handler undoes on a failure), then
+// the error is reported in "Please Note". Returns whether the work ran to its
+// end. Forms use RunHandler, which puts their own pointer back; work without
+// a form of its own (a print run) names what it puts back.
+bool RunReported(Dialogs &dialogs, const std::function<void()> &work,
+                 const std::function<void()> &putBack);
 
 } // namespace glyphor

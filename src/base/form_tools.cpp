@@ -16,13 +16,14 @@
 
 namespace glyphor {
 
-BusyPointer::BusyPointer(QWidget &form)
+BusyPointer::BusyPointer(QWidget &form, Qt::CursorShape shape)
     : m_form(form)
 {
-    if (m_form.testAttribute(Qt::WA_SetCursor) && m_form.cursor().shape() == Qt::WaitCursor)
+    const auto busyShape = [](Qt::CursorShape s) { return s == Qt::WaitCursor || s == Qt::BusyCursor; };
+    if (m_form.testAttribute(Qt::WA_SetCursor) && busyShape(m_form.cursor().shape()))
         return;
     m_owner = true;
-    m_form.setCursor(Qt::WaitCursor);
+    m_form.setCursor(shape);
 }
 
 BusyPointer::~BusyPointer()
@@ -33,7 +34,9 @@ BusyPointer::~BusyPointer()
 
 bool RunHandler(QWidget &form, Dialogs &dialogs, const std::function<void()> &work)
 {
-    return RunHandler(form, work, [&dialogs](const RuntimeError &error) { ReportError(dialogs, error); });
+    // An outer step may still hold the busy pointer; the message is read with
+    // the normal one.
+    return RunReported(dialogs, work, [&form] { form.unsetCursor(); });
 }
 
 bool RunHandler(QWidget &form, const std::function<void()> &work,

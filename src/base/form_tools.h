@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qnamespace.h>
+
 #include <functional>
 
 class QFont;
@@ -11,13 +13,14 @@ class Dialogs;
 class FontSystem;
 class RuntimeError;
 
-// The busy pointer over a form for the length of a step. A step inside
-// another keeps the outer step's pointer, which goes back when the outer
-// step ends.
+// The busy pointer over a form for the length of a step: the hourglass, or
+// the arrow with the hourglass over a form that stays usable meanwhile (a
+// Cancel button). A step inside another keeps the outer step's pointer,
+// which goes back when the outer step ends.
 class BusyPointer
 {
 public:
-    explicit BusyPointer(QWidget &form);
+    explicit BusyPointer(QWidget &form, Qt::CursorShape shape = Qt::WaitCursor);
     ~BusyPointer();
     BusyPointer(const BusyPointer &) = delete;
     BusyPointer &operator=(const BusyPointer &) = delete;

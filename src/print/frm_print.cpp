@@ -242,18 +242,20 @@ void frmPrint::cmdPrint_Click()
     if (m_running)
         return;
     m_running = true;
-    setCursor(Qt::BusyCursor);
-    cmdPrint->setEnabled(false);
-    cmdCancel->setFocus();
-    cmdCancel->setText(QStringLiteral("Cancel"));
+    {
+        // The dialog stays usable for its Cancel button meanwhile.
+        BusyPointer busy(*this, Qt::BusyCursor);
+        cmdPrint->setEnabled(false);
+        cmdCancel->setFocus();
+        cmdCancel->setText(QStringLiteral("Cancel"));
 
-    const PrintRunInput input = m_hooks.readInput ? m_hooks.readInput() : PrintRunInput();
-    m_run->Run(input, SelectedStyle(), optAllChecked[0]->isChecked());
+        const PrintRunInput input = m_hooks.readInput ? m_hooks.readInput() : PrintRunInput();
+        m_run->Run(input, SelectedStyle(), optAllChecked[0]->isChecked());
 
-    cmdPrint->setEnabled(true);
-    cmdPrint->setFocus();
-    cmdCancel->setText(QStringLiteral("Close"));
-    unsetCursor();
+        cmdPrint->setEnabled(true);
+        cmdPrint->setFocus();
+        cmdCancel->setText(QStringLiteral("Close"));
+    }
     m_running = false;
 }
 

@@ -53,7 +53,8 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
     TempFOTPath.clear();
     bool nothingToPrint = false;
 
-    const auto ownSteps = Trapped([&] {
+    // When the run's own steps fail, nothing of the document is printed.
+    RunReported(m_services.dialogs, [&] {
         if (onlyChecked)
             FillCheckedItemNameArray();
         else
@@ -79,14 +80,11 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
         if (globals.CancelRequested == True)
             doc.Action(PrintAction::AbandonDoc);
         CleanupPrintLabels();
-    });
-    if (ownSteps) {
-        // The run's own steps failed: nothing of the document is printed.
+    }, [&] {
         globals.CancelRequested = True;
         doc.Action(PrintAction::AbandonDoc);
         m_view.resetPointer();
-        ReportError(m_services.dialogs, *ownSteps);
-    }
+    });
 
     const bool ownFolder = PrintFileDir == globals.FontDir;
     if (m_input.filesView && !ownFolder && globals.CancelRequested == False && m_printed) {
@@ -322,187 +320,162 @@ void PrintRun::setCourierNew()
     IgnoringErrors([&] { m_services.document.SetFontName(CourierNew); });
 }
 
-void PrintRun::sheetFailed(const RuntimeError &error)
+void PrintRun::runSheet(const std::function<void()> &work)
 {
-    m_services.globals.CancelRequested = True;
-    m_view.resetPointer();
-    ReportError(m_services.dialogs, error);
+    RunReported(m_services.dialogs, work, [this] {
+        m_services.globals.CancelRequested = True;
+        m_view.resetPointer();
+    });
+}
+
+void PrintRun::printPages(const QString &title, const QString &note,
+                          const std::function<bool(int, const SheetFont &)> &body)
+{
+    PrintDocument &doc = m_services.document;
+    Globals &globals = m_services.globals;
+    for (int i = 0;; ++i) {
+        if (globals.CancelRequested == True)
+            return;
+        if (i > StopAt) {
+            m_view.drawProgress(100);
+            m_view.setAction(QStringLiteral("Sending output to printer..."));
+            EndAndPrintDocument();
+            return;
+        }
+        SheetFont font;
+        if (m_input.filesView)
+            font = sheetFontOf(i);
+        m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(StopAt + 1));
+        m_view.drawProgress(0);
+
+        doc.SetFontBold(false);
+        setCourierNew();
+        doc.SetFontSize(14);
+        doc.SetFontItalic(false);
+        doc.SetFontBold(false);
+        doc.SetSetting(15, 0);
+        doc.Text(ItemNames.at(i));
+        doc.Text(title);
+        doc.Text(globals.CrLf);
+        doc.SetFontSize(8);
+        doc.SetFontItalic(true);
+        if (!note.isEmpty())
+            doc.Text(note);
+        if (m_input.filesView) {
+            if (!note.isEmpty())
+                doc.Text(globals.CrLf);
+            doc.Text(QStringLiteral("Font file:  ") + font.path.toLower());
+        }
+        doc.SetFontItalic(false);
+        doc.Text(globals.CrLf);
+        doc.Text(globals.CrLf);
+
+        if (m_input.filesView && !font.usable)
+            doc.Text(NotTrueTypeText(ItemNames.at(i)) + globals.CrLf);
+        else if (!body(i, font))
+            return;
+        if (i != StopAt)
+            doc.Action(PrintAction::NewPage);
+    }
 }
 
 void PrintRun::PrintAscii()
 {
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
-    const auto failure = Trapped([&] {
+    runSheet([&] {
         StopAt = ItemCount - 1;
         if (m_input.filesView)
             CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
         doc.SetSetting(5, 4);
-        for (int i = 0;; ++i) {
-            if (globals.CancelRequested == True)
-                return;
-            if (i > StopAt) {
-                m_view.drawProgress(100);
-                m_view.setAction(QStringLiteral("Sending output to printer..."));
-                EndAndPrintDocument();
-                return;
-            }
-            SheetFont font;
-            if (m_input.filesView)
-                font = sheetFontOf(i);
-            m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(StopAt + 1));
-            m_view.drawProgress(0);
-
-            doc.SetFontBold(false);
-            setCourierNew();
-            doc.SetFontSize(14);
-            doc.SetFontItalic(false);
-            doc.SetFontBold(false);
-            doc.SetSetting(15, 0);
-            doc.Text(ItemNames.at(i));
-            doc.Text(QStringLiteral(" - Character Set"));
-            doc.Text(globals.CrLf);
-            doc.SetFontSize(8);
-            doc.SetFontItalic(true);
-            doc.Text(QStringLiteral("To use these in a document, hold the 'Alt' key down and type in the "
-                                    "corresponding number on the keypad."));
-            if (m_input.filesView) {
-                doc.Text(globals.CrLf);
-                doc.Text(QStringLiteral("Font file:  ") + font.path.toLower());
-            }
-            doc.SetFontItalic(false);
-            doc.Text(globals.CrLf);
-            doc.Text(globals.CrLf);
-
-            if (m_input.filesView && !font.usable) {
-                doc.Text(NotTrueTypeText(ItemNames.at(i)) + globals.CrLf);
-            } else {
-                for (int r = 24; r <= 69; ++r) {
+        const QString note = QStringLiteral("To use these in a document, hold the 'Alt' key down and type "
+                                            "in the corresponding number on the keypad.");
+        printPages(QStringLiteral(" - Character Set"), note, [&](int i, const SheetFont &font) {
+            for (int r = 24; r <= 69; ++r) {
+                doc.Text(globals.TabChar);
+                m_view.drawProgress(int(std::lround((r - 24) * 100.0 / 45.0)));
+                for (int c = r; c <= 255; c += 46) {
                     doc.Text(globals.TabChar);
-                    m_view.drawProgress(int(std::lround((r - 24) * 100.0 / 45.0)));
-                    for (int c = r; c <= 255; c += 46) {
-                        doc.Text(globals.TabChar);
-                        setCourierNew();
-                        doc.SetFontSize(9);
-                        doc.Text(QString::number(c) + QStringLiteral(":"));
-                        doc.Text(globals.TabChar);
-                        IgnoringErrors([&] { setPrintedFont(i, font); });
-                        doc.SetFontSize(11);
-                        if (m_input.filesView) {
-                            doc.SetFontBold(font.bold);
-                            doc.SetFontItalic(font.italic);
-                        }
-                        doc.Text(QString(QChar(windows1252ToUnicode(std::uint8_t(c)))));
-                        if (m_input.filesView) {
-                            doc.SetFontBold(false);
-                            doc.SetFontItalic(false);
-                        }
+                    setCourierNew();
+                    doc.SetFontSize(9);
+                    doc.Text(QString::number(c) + QStringLiteral(":"));
+                    doc.Text(globals.TabChar);
+                    IgnoringErrors([&] { setPrintedFont(i, font); });
+                    doc.SetFontSize(11);
+                    if (m_input.filesView) {
+                        doc.SetFontBold(font.bold);
+                        doc.SetFontItalic(font.italic);
                     }
-                    doc.Text(globals.CrLf);
-                    if (globals.CancelRequested == True)
-                        return;
+                    doc.Text(QString(QChar(windows1252ToUnicode(std::uint8_t(c)))));
+                    if (m_input.filesView) {
+                        doc.SetFontBold(false);
+                        doc.SetFontItalic(false);
+                    }
                 }
+                doc.Text(globals.CrLf);
+                if (globals.CancelRequested == True)
+                    return false;
             }
-            if (i != StopAt)
-                doc.Action(PrintAction::NewPage);
-        }
+            return true;
+        });
     });
-    if (failure)
-        sheetFailed(*failure);
 }
 
 void PrintRun::PrintPointSizes()
 {
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
-    const auto failure = Trapped([&] {
+    runSheet([&] {
         StopAt = ItemCount - 1;
         const QString sample = m_input.sampleText;
         if (m_input.filesView)
             CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
         m_view.doEvents();
         doc.SetSetting(5, 0);
-        for (int i = 0;; ++i) {
-            if (globals.CancelRequested == True)
-                return;
-            if (i > StopAt) {
-                m_view.drawProgress(100);
-                m_view.setAction(QStringLiteral("Sending output to printer..."));
-                EndAndPrintDocument();
-                return;
-            }
-            SheetFont font;
-            if (m_input.filesView)
-                font = sheetFontOf(i);
-            m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(StopAt + 1));
-            m_view.drawProgress(0);
-
-            setCourierNew();
-            doc.SetFontSize(14);
-            doc.SetFontItalic(false);
-            doc.SetFontBold(false);
-            doc.SetSetting(15, 0);
-            doc.Text(ItemNames.at(i));
-            doc.Text(QStringLiteral(" - Point Sizes"));
-            doc.Text(globals.CrLf);
-            doc.SetFontSize(8);
-            doc.SetFontItalic(true);
-            if (m_input.filesView)
-                doc.Text(QStringLiteral("Font file:  ") + font.path.toLower());
-            doc.SetFontItalic(false);
-            doc.Text(globals.CrLf);
-            doc.Text(globals.CrLf);
-
-            if (m_input.filesView && !font.usable) {
-                doc.Text(NotTrueTypeText(ItemNames.at(i)) + globals.CrLf);
-            } else {
-                for (const int s : SampleSizes) {
-                    if (s <= 24)
-                        m_view.drawProgress((s - 8) * 100 / 16);
-                    doc.SetFontSize(8);
-                    setCourierNew();
+        printPages(QStringLiteral(" - Point Sizes"), QString(), [&](int i, const SheetFont &font) {
+            for (const int s : SampleSizes) {
+                if (s <= 24)
+                    m_view.drawProgress((s - 8) * 100 / 16);
+                doc.SetFontSize(8);
+                setCourierNew();
+                doc.SetFontBold(false);
+                doc.SetFontItalic(false);
+                doc.SetFontUnderline(true);
+                doc.Text(QString::number(s) + QStringLiteral(" pt."));
+                doc.SetFontUnderline(false);
+                doc.Text(globals.CrLf);
+                setPrintedFont(i, font);
+                doc.SetFontSize(s);
+                if (m_input.filesView) {
+                    doc.SetFontBold(font.bold);
+                    doc.SetFontItalic(font.italic);
+                }
+                for (const QChar c : sample)
+                    doc.Text(QString(c));
+                doc.Text(globals.CrLf);
+                doc.SetFontSize(8);
+                doc.Text(globals.CrLf);
+                if (m_input.filesView) {
                     doc.SetFontBold(false);
                     doc.SetFontItalic(false);
-                    doc.SetFontUnderline(true);
-                    doc.Text(QString::number(s) + QStringLiteral(" pt."));
-                    doc.SetFontUnderline(false);
-                    doc.Text(globals.CrLf);
-                    setPrintedFont(i, font);
-                    doc.SetFontSize(s);
-                    if (m_input.filesView) {
-                        doc.SetFontBold(font.bold);
-                        doc.SetFontItalic(font.italic);
-                    }
-                    for (const QChar c : sample)
-                        doc.Text(QString(c));
-                    doc.Text(globals.CrLf);
-                    doc.SetFontSize(8);
-                    doc.Text(globals.CrLf);
-                    if (m_input.filesView) {
-                        doc.SetFontBold(false);
-                        doc.SetFontItalic(false);
-                    }
-                    // The large sizes take longest: the dialog repaints and
-                    // a Cancel takes effect after every size line.
-                    if (s > 24)
-                        m_view.doEvents();
-                    if (globals.CancelRequested == True)
-                        return;
                 }
+                // The large sizes take longest: the dialog repaints and a
+                // Cancel takes effect after every size line.
+                if (s > 24)
+                    m_view.doEvents();
+                if (globals.CancelRequested == True)
+                    return false;
             }
-            if (i != StopAt)
-                doc.Action(PrintAction::NewPage);
-        }
+            return true;
+        });
     });
-    if (failure)
-        sheetFailed(*failure);
 }
 
 void PrintRun::PrintLineItem()
 {
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
-    const auto failure = Trapped([&] {
+    runSheet([&] {
         doc.SetSetting(5, 0);
         StopAt = m_input.listCount - 1;
         if (m_onlyChecked)
@@ -525,8 +498,6 @@ void PrintRun::PrintLineItem()
         m_view.setAction(QStringLiteral("Sending output to printer..."));
         EndAndPrintDocument();
     });
-    if (failure)
-        sheetFailed(*failure);
 }
 
 void PrintRun::LineItemFontPrint(const int &StopAt)
@@ -534,7 +505,7 @@ void PrintRun::LineItemFontPrint(const int &StopAt)
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
     const int bound = StopAt;
-    const auto failure = Trapped([&] {
+    RunReported(m_services.dialogs, [&] {
         for (int i = 0; i <= bound && globals.CancelRequested != True; ++i) {
             const QString name = ItemNames.at(i);
             m_view.setAction(QStringLiteral("Printing font '") + name + QStringLiteral("'"));
@@ -555,11 +526,7 @@ void PrintRun::LineItemFontPrint(const int &StopAt)
             doc.Text(globals.CrLf);
             doc.Text(globals.CrLf);
         }
-    });
-    if (failure) {
-        m_view.resetPointer();
-        ReportError(m_services.dialogs, *failure);
-    }
+    }, m_view.resetPointer);
 }
 
 void PrintRun::PrintTTFLineItems(const QString &TTFDir, const std::int16_t &PrintSize,
@@ -567,7 +534,7 @@ void PrintRun::PrintTTFLineItems(const QString &TTFDir, const std::int16_t &Prin
 {
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
-    const auto failure = Trapped([&] {
+    RunReported(m_services.dialogs, [&] {
         doc.SetFontSize(12);
         doc.Text(QStringLiteral("Fonts in the '") + TTFDir + QStringLiteral("' directory printed at ")
                  + m_input.sizeText + QStringLiteral("pt.") + globals.CrLf + globals.CrLf);
@@ -600,11 +567,7 @@ void PrintRun::PrintTTFLineItems(const QString &TTFDir, const std::int16_t &Prin
             doc.SetFontBold(false);
             doc.SetFontItalic(false);
         }
-    });
-    if (failure) {
-        m_view.resetPointer();
-        ReportError(m_services.dialogs, *failure);
-    }
+    }, m_view.resetPointer);
 }
 
 } // namespace glyphor

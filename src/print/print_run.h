@@ -14,7 +14,6 @@ class Dialogs;
 class FontStyleReader;
 class FontSystem;
 class PrintDocument;
-class RuntimeError;
 struct Globals;
 
 // The three sheets, in the order of the dialog's options.
@@ -122,7 +121,16 @@ private:
     void setPrintedFont(int i, const SheetFont &font);
     void setCourierNew();
     QString resourcePathFor(const QString &fileName, const QString &fontPath) const;
-    void sheetFailed(const RuntimeError &error);
+    // Runs a sheet; a run-time error that ends it cancels the run and is
+    // reported in "Please Note".
+    void runSheet(const std::function<void()> &work);
+    // The sheets of a page per item: the item's name and the sheet's title
+    // in Courier New, the note and the font file's path in small italics,
+    // then body(i, font), or the not-TrueType line for a font file that
+    // cannot be made a font. A Cancel stops before the next page, or where
+    // body returns false; after the last page the document is printed.
+    void printPages(const QString &title, const QString &note,
+                    const std::function<bool(int, const SheetFont &)> &body);
     void reportOutcome();
 
     PrintRunServices m_services;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <new>
+
 #include <gtest/gtest.h>
 
 using namespace glyphor;
@@ -175,4 +177,27 @@ TEST(ReportErrorTest, RuntimeErrorWithoutAdviceShowsItsDescription)
     ReportError(dialogs, RuntimeError(53));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].prompt, QString("File not found"));
+}
+
+TEST(RunReportedTest, PutsBackBeforeTheReportAndOnlyOnAFailure)
+{
+    test::FakeDialogs dialogs;
+    QStringList order;
+    dialogs.onShow = [&](const test::FakeDialogs::Shown &) { order.append("report"); };
+    const auto putBack = [&] { order.append("put back"); };
+
+    EXPECT_TRUE(RunReported(dialogs, [&] { order.append("work"); }, putBack));
+    EXPECT_EQ(order, QStringList{"work"});
+
+    order.clear();
+    EXPECT_FALSE(RunReported(dialogs, [] { throw RuntimeError(61); }, putBack));
+    EXPECT_EQ(order, (QStringList{"put back", "report"}));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, QString("Please Note"));
+    EXPECT_EQ(dialogs.shown[0].prompt, GetErrorAdvice(61));
+
+    dialogs.clear();
+    EXPECT_FALSE(RunReported(dialogs, [] { throw std::bad_alloc(); }, [] {}));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].prompt, GetErrorAdvice(7)) << "running out of memory is error 7";
 }

@@ -37,6 +37,21 @@ TEST(BusyPointer, ShowsForTheStepAndAnInnerStepKeepsTheOuterOne)
     EXPECT_FALSE(busy(form));
 }
 
+TEST(BusyPointer, TheArrowWithTheHourglassIsKeptByAnInnerStep)
+{
+    QWidget form;
+    {
+        BusyPointer outer(form, Qt::BusyCursor);
+        EXPECT_EQ(form.cursor().shape(), Qt::BusyCursor);
+        {
+            BusyPointer inner(form);
+            EXPECT_EQ(form.cursor().shape(), Qt::BusyCursor);
+        }
+        EXPECT_EQ(form.cursor().shape(), Qt::BusyCursor);
+    }
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST(RunHandler, ReportsATrappedErrorWithThePointerBackFirst)
 {
     QWidget form;

@@ -139,7 +139,8 @@ TEST_F(FrmPrintTest, PrintRunsTheSheetAndTheButtonsShowTheRun)
     QPushButton *cmdCancel = child<QPushButton>(*form, "cmdCancel");
     bool runningState = false;
     onReadInput = [&] {
-        runningState = !cmdPrint->isEnabled() && cmdCancel->text() == QStringLiteral("Cancel");
+        runningState = !cmdPrint->isEnabled() && cmdCancel->text() == QStringLiteral("Cancel")
+                       && form->cursor().shape() == Qt::BusyCursor;
     };
     QTest::mouseClick(child<QRadioButton>(*form, "optPrintStyle1"), Qt::LeftButton);
     QTest::mouseClick(cmdPrint, Qt::LeftButton);
@@ -148,6 +149,7 @@ TEST_F(FrmPrintTest, PrintRunsTheSheetAndTheButtonsShowTheRun)
     EXPECT_EQ(document->Pages().front().runs.front().text, QStringLiteral("DejaVu Sans - Point Sizes"));
     EXPECT_TRUE(cmdPrint->isEnabled());
     EXPECT_EQ(cmdCancel->text(), QStringLiteral("Close"));
+    EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor) << "the default pointer again";
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(status.contains(printer->jobs[0].pdf));
 
