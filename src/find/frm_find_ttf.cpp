@@ -1,0 +1,504 @@
+#include "find/frm_find_ttf.h"
+
+#include "base/draw_progress.h"
+#include "base/conversions.h"
+#include "base/error_advice.h"
+#include "base/error_trap.h"
+#include "base/form_tools.h"
+#include "base/globals.h"
+#include "base/key_codes.h"
+#include "base/services.h"
+#include "base/twips.h"
+#include "catalog/dir_list_box.h"
+#include "catalog/drive_list_box.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/font_system.h"
+#include "platform/print_service.h"
+#include "platform/runtime_error.h"
+#include "platform/system_info.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace glyphor {
+
+namespace {
+
+const QString Caption = QStringLiteral("Find a font file");
+const QString ScratchResourceName = QStringLiteral("~temp97a.tmp");
+
+// Pending events run at least this often during a search, so the dialog
+// repaints and a Cancel is seen well within a tenth of a second; running
+// them after every file would cost more than the files.
+constexpr qint64 EventTurnMs = 20;
+
+// Plain lines on pages in the given font: one entry per line, a new page
+// when one is full, half an inch of margin; a line longer than the page is
+// cut at its edge, as a printer's plain text is.
+bool paintLines(QPagedPaintDevice &device, const QStringList &lines, const QFont &font)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setFont(font);
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const double margin = device.logicalDpiY() / 2.0;
+    const double left = device.logicalDpiX() / 2.0;
+    const double bottom = device.height() - margin;
+    double y = margin;
+    for (const QString &line : lines) {
+        if (y + metrics.height() > bottom && y > margin) {
+            if (!device.newPage())
+                return false;
+            y = margin;
+        }
+        painter.drawText(QPointF(left, y + metrics.ascent()), line);
+        y += metrics.lineSpacing();
+    }
+    return painter.end();
+}
+
+} // namespace
+
+// Every entry claims the extent as its width, so the view's own scroll range
+// is the extent: entries wider than it are cut, none scrolls further.
+class ExtentListBox::ExtentDelegate : public QStyledItemDelegate
+{
+public:
+    explicit ExtentDelegate(ExtentListBox &list)
+        : QStyledItemDelegate(&list)
+        , m_list(list)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(m_list.m_extent, QStyledItemDelegate::sizeHint(option, index).height());
+    }
+
+private:
+    ExtentListBox &m_list;
+};
+
+ExtentListBox::ExtentListBox(QWidget *parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new ExtentDelegate(*this));
+}
+
+void ExtentListBox::SetHorizontalExtent(int pixels)
+{
+    m_extent = std::max(0, pixels);
+    // The entries' widths changed: lay them out again.
+    doItemsLayout();
+}
+
+void SetListHorizontalExtent(ExtentListBox &list, const QWidget &form)
+{
+    if (list.count() == 0) {
+        list.SetHorizontalExtent(0);
+        return;
+    }
+    int longest = 0;
+    for (int row = 1; row < list.count(); ++row) {
+        if (list.item(row)->text().size() > list.item(longest)->text().size())
+            longest = row;
+    }
+    const QFontMetricsF metrics(form.font());
+    list.SetHorizontalExtent(RoundHalfEven(metrics.horizontalAdvance(list.item(longest)->text())));
+}
+
+frmFindTTF::frmFindTTF(Services &services, QWidget *parent)
+    : QDialog(parent)
+    , m_services(services)
+    , m_search(services.fonts, services.globals.AppDir + ScratchResourceName)
+{
+    setObjectName(QStringLiteral("frmFindTTF"));
+    setWindowTitle(Caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(true);
+    setFont(FormFont(m_services.fonts));
+
+    createControls();
+    placeControls();
+    Form_Load();
+}
+
+frmFindTTF::~frmFindTTF() = default;
+
+void frmFindTTF::createControls()
+{
+    Frame1 = new QGroupBox(QStringLiteral("Steps"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    const QString steps[] = {
+        QStringLiteral("1.  &Enter either a partial or full typeface name or the partial or full "
+                       "name of a font file:"),
+        QStringLiteral("2.  Select a dri&ve to search:"),
+        QStringLiteral("3.  Select a &directory to start the search from:"),
+        QStringLiteral("4.  Press the 'Search' button"),
+    };
+    for (std::size_t i = 0; i < Label1.size(); ++i) {
+        Label1[i] = new QLabel(steps[i], Frame1);
+        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    }
+    Label1[0]->setWordWrap(true);
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    drv1 = new DriveListBox(m_services.system, Frame1);
+    drv1->setObjectName(QStringLiteral("drv1"));
+    dir1 = new DirListBox(Frame1);
+    dir1->setObjectName(QStringLiteral("dir1"));
+    dir1->setVolumeRoots(m_services.system.Drives());
+    cmdFontsDir = new QPushButton(QStringLiteral("..."), Frame1);
+    cmdFontsDir->setObjectName(QStringLiteral("cmdFontsDir"));
+    Label1[0]->setBuddy(Text1);
+    Label1[1]->setBuddy(drv1);
+    Label1[2]->setBuddy(dir1);
+
+    Frame2 = new QGroupBox(QStringLiteral("Files &matching typeface name or filename"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    lstTTFMatch = new ExtentListBox(Frame2);
+    lstTTFMatch->setObjectName(QStringLiteral("lstTTFMatch"));
+    lstTTFMatch->setUniformItemSizes(true);
+    lstTTFMatch->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdPrintList = new QPushButton(QStringLiteral("Print List"), Frame2);
+    cmdPrintList->setObjectName(QStringLiteral("cmdPrintList"));
+    cmdPrintList->setEnabled(false);
+
+    lblStep = new QLabel(QStringLiteral("Step 0 of 4"), this);
+    lblStep->setObjectName(QStringLiteral("lblStep"));
+    lblStep->setEnabled(false);
+    picProgressBar = new PictureBox(this);
+    picProgressBar->setObjectName(QStringLiteral("picProgressBar"));
+    cmdSearch = new QPushButton(QStringLiteral("&Search"), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // No button is the default one: Enter belongs to the folder list.
+    for (QPushButton *button : {cmdFontsDir, cmdPrintList, cmdSearch, cmdClose}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    connect(cmdSearch, &QPushButton::clicked, this, &frmFindTTF::cmdSearch_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmFindTTF::cmdClose_Click);
+    connect(cmdFontsDir, &QPushButton::clicked, this, &frmFindTTF::cmdFontsDir_Click);
+    connect(cmdPrintList, &QPushButton::clicked, this, &frmFindTTF::cmdPrintList_Click);
+    connect(drv1, &DriveListBox::Change, this, &frmFindTTF::drv1_Change);
+    connect(dir1, &DirListBox::KeyDown, this, &frmFindTTF::dir1_KeyDown);
+    connect(dir1, &DirListBox::OpenFailed, this, [this](int number) {
+        ReportError(m_services.dialogs, RuntimeError(number));
+    });
+}
+
+void frmFindTTF::placeControls()
+{
+    const double dpi = logicalDpiX();
+    setFixedSize(TwipsRect(0, 0, 7185, 4395, dpi).size());
+
+    Frame1->setGeometry(TwipsRect(90, 90, 3465, 3705, dpi));
+    Label1[0]->setGeometry(TwipsRect(150, 300, 3225, 390, dpi));
+    // The label grows downwards when the font needs more lines.
+    Label1[0]->resize(Label1[0]->width(),
+                      std::max(Label1[0]->height(), Label1[0]->heightForWidth(Label1[0]->width())));
+    Text1->setGeometry(TwipsRect(150, 750, 975, 285, dpi));
+    const auto placeLabel = [&](QLabel *label, int left, int top) {
+        label->move(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi));
+        label->resize(label->sizeHint());
+    };
+    placeLabel(Label1[1], 150, 1230);
+    drv1->setGeometry(TwipsRect(150, 1470, 3165, 315, dpi));
+    placeLabel(Label1[2], 150, 2040);
+    dir1->setGeometry(TwipsRect(150, 2295, 2865, 930, dpi));
+    cmdFontsDir->setGeometry(TwipsRect(3060, 2940, 315, 285, dpi));
+    placeLabel(Label1[3], 150, 3390);
+
+    Frame2->setGeometry(TwipsRect(3690, 90, 3435, 3705, dpi));
+    lstTTFMatch->setGeometry(TwipsRect(150, 300, 3105, 2790, dpi));
+    cmdPrintList->setGeometry(TwipsRect(2040, 3180, 1200, 375, dpi));
+
+    placeLabel(lblStep, 90, 4020);
+    picProgressBar->setGeometry(TwipsRect(990, 3960, 2565, 315, dpi));
+    cmdSearch->setGeometry(TwipsRect(4560, 3930, 1200, 375, dpi));
+    cmdClose->setGeometry(TwipsRect(5910, 3930, 1200, 375, dpi));
+}
+
+void frmFindTTF::showEvent(QShowEvent *event)
+{
+    // Centred exactly on the screen; the frame is known once the window is.
+    if (!m_placed) {
+        m_placed = true;
+        const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (where) {
+            const QRect outer = where->geometry();
+            const QSize size = frameGeometry().size();
+            move(outer.left() + (outer.width() - size.width()) / 2,
+                 outer.top() + (outer.height() - size.height()) / 2);
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void frmFindTTF::Form_Load()
+{
+    const Globals &g = m_services.globals;
+    // The drive is chosen with the folder here; its Change would open the
+    // drive's root first.
+    const QSignalBlocker quiet(drv1);
+    IgnoringErrors([&] { drv1->SetDrive(g.FontDir); });
+    const QString folder = g.FindPath.isEmpty() ? g.FontDir : g.FindPath;
+    RunHandler(*this, m_services.dialogs, [&] {
+        drv1->SetDrive(folder);
+        dir1->SetPath(folder);
+    });
+    // A stored folder that is gone leaves the font folder open rather than
+    // none at all.
+    if (dir1->Path().isEmpty()) {
+        IgnoringErrors([&] {
+            drv1->SetDrive(g.FontDir);
+            dir1->SetPath(g.FontDir);
+        });
+    }
+    drv1->SetDrive(dir1->Path());
+}
+
+void frmFindTTF::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_services.globals.FindPath = dir1->Path();
+}
+
+void frmFindTTF::drv1_Change()
+{
+    const QString previousPath = dir1->Path();
+    RunHandler(*this, [this] {
+        BusyPointer busy(*this);
+        const QString drive = drv1->Drive();
+        m_services.system.CheckDriveReady(drive);
+        dir1->SetPath(drive);
+    }, [&](const RuntimeError &failure) {
+        ReportError(m_services.dialogs, failure);
+        const QSignalBlocker quiet(drv1);
+        IgnoringErrors([&] { drv1->SetDrive(previousPath); });
+    });
+}
+
+void frmFindTTF::dir1_KeyDown(int &KeyCode, int &Shift)
+{
+    (void)Shift;
+    if (KeyCode != KeyReturn)
+        return;
+    RunHandler(*this, m_services.dialogs, [this] { dir1->SetPath(dir1->HighlightedPath()); });
+}
+
+void frmFindTTF::cmdFontsDir_Click()
+{
+    RunHandler(*this, m_services.dialogs, [this] {
+        const QSignalBlocker quiet(drv1);
+        drv1->SetDrive(m_services.globals.FontDir);
+        dir1->SetPath(m_services.globals.FontDir);
+    });
+}
+
+void frmFindTTF::SearchDirs(const QString &StartPath)
+{
+    m_search.SearchDirs(StartPath, progress());
+}
+
+SearchProgress frmFindTTF::progress()
+{
+    return SearchProgress{
+        [this](int count) {
+            lblStep->setText(QStringLiteral("Dirs:  ") + QString::number(count));
+            letEventsRun();
+        },
+        [this](int percent) { drawProgress(percent); },
+        [this] { return m_services.globals.CancelRequested == True; },
+        [this](int index, const QString &entry) { lstTTFMatch->insertItem(index, entry); }};
+}
+
+void frmFindTTF::letEventsRun(bool force)
+{
+    const qint64 gap = m_sinceEvents.elapsed();
+    if (!force && gap < EventTurnMs)
+        return;
+    m_longestGap = std::max(m_longestGap, gap);
+    QCoreApplication::processEvents();
+    m_sinceEvents.restart();
+}
+
+void frmFindTTF::drawProgress(int percent)
+{
+    if (percent == m_shownPercent) {
+        letEventsRun();
+        return;
+    }
+    m_shownPercent = percent;
+    m_longestGap = std::max(m_longestGap, m_sinceEvents.elapsed());
+    // Painting the bar lets pending events run.
+    DrawProgress(*picProgressBar, percent);
+    m_sinceEvents.restart();
+}
+
+void frmFindTTF::clearProgress()
+{
+    picProgressBar->Clear();
+    m_shownPercent = -1;
+}
+
+void frmFindTTF::setSearching(bool searching)
+{
+    m_searching = searching;
+    lblStep->setEnabled(searching);
+    for (QWidget *control : {static_cast<QWidget *>(cmdSearch), static_cast<QWidget *>(drv1),
+                             static_cast<QWidget *>(dir1), static_cast<QWidget *>(cmdFontsDir)})
+        control->setEnabled(!searching);
+    if (searching)
+        cmdPrintList->setEnabled(false);
+    cmdClose->setText(searching ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+}
+
+void frmFindTTF::cmdSearch_Click()
+{
+    Globals &g = m_services.globals;
+    m_longestGap = 0;
+    m_sinceEvents.start();
+    setCursor(Qt::WaitCursor);
+    setSearching(true);
+
+    // Up to the first font file a failure ends the search with its message.
+    const bool collected = RunHandler(*this, [&] {
+        const QString startPath = withTrailingSlash(dir1->Path());
+        lstTTFMatch->clear();
+        m_search.Prepare(startPath, g.FontDir);
+
+        lblStep->setText(QStringLiteral("Step 1 of 4"));
+        letEventsRun(true);
+        SearchDirs(startPath);
+        setCursor(Qt::BusyCursor);
+
+        if (g.CancelRequested == False) {
+            drawProgress(100);
+            clearProgress();
+            lblStep->setText(QStringLiteral("Step 2 of 4"));
+        }
+        m_search.CollectFontFiles(progress());
+    }, [&](const RuntimeError &failure) { ReportError(m_services.dialogs, failure); });
+
+    if (collected) {
+        // From the first font file on, a failure only skips its step.
+        IgnoringErrors([&] {
+            if (g.CancelRequested == False) {
+                drawProgress(100);
+                clearProgress();
+                lblStep->setText(QStringLiteral("Step 3 of 4"));
+            }
+            m_search.MatchFileNames(Text1->text(), progress());
+        });
+        IgnoringErrors([&] {
+            if (g.CancelRequested == False) {
+                drawProgress(100);
+                clearProgress();
+                lblStep->setText(QStringLiteral("Step 4 of 4"));
+            }
+            m_search.MatchTypefaceNames(Text1->text(), progress());
+        });
+        IgnoringErrors([&] {
+            if (g.CancelRequested == False) {
+                drawProgress(100);
+                clearProgress();
+            }
+            SetListHorizontalExtent(*lstTTFMatch, *this);
+            drawProgress(0);
+        });
+    }
+
+    setSearching(false);
+    cmdPrintList->setEnabled(lstTTFMatch->count() > 0);
+    g.CancelRequested = False;
+    unsetCursor();
+    m_longestGap = std::max(m_longestGap, m_sinceEvents.elapsed());
+
+    if (m_closeWhenStopped) {
+        Form_Unload();
+        QDialog::reject();
+    }
+}
+
+void frmFindTTF::cmdClose_Click()
+{
+    if (m_searching) {
+        m_services.globals.CancelRequested = True;
+        return;
+    }
+    Form_Unload();
+    QDialog::reject();
+}
+
+void frmFindTTF::reject()
+{
+    cmdClose_Click();
+}
+
+void frmFindTTF::closeEvent(QCloseEvent *event)
+{
+    // The close box during a search stops it; the dialog closes once it has.
+    if (m_searching) {
+        m_services.globals.CancelRequested = True;
+        m_closeWhenStopped = true;
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmFindTTF::cmdPrintList_Click()
+{
+    RunHandler(*this, m_services.dialogs, [this] {
+        BusyPointer busy(*this);
+        QStringList lines;
+        lines.reserve(lstTTFMatch->count());
+        for (int row = 0; row < lstTTFMatch->count(); ++row)
+            lines.append(lstTTFMatch->item(row)->text());
+        // A printer's plain text: a fixed-pitch face, which also has no
+        // ligatures that would turn a path's "fi" into another character.
+        QFont font(m_services.fonts.ResolveFamily(QStringLiteral("Courier New")));
+        font.setPointSize(10);
+        const PrintOutcome outcome = m_services.printer.Print(Caption, [&](QPagedPaintDevice &device) {
+            return paintLines(device, lines, font);
+        });
+        QString where;
+        if (outcome.printerFailed) {
+            where = QStringLiteral("The printer '") + outcome.printerName
+                    + QStringLiteral("' did not take the list; it was saved in '") + outcome.where
+                    + QStringLiteral("'.");
+        } else if (outcome.kind == PrintOutcome::Kind::File) {
+            where = QStringLiteral("The list was saved in '") + outcome.where + QStringLiteral("'.");
+        } else {
+            where = QStringLiteral("The list was sent to the printer '") + outcome.where
+                    + QStringLiteral("'.");
+        }
+        m_services.dialogs.MsgBox(where, Mb::Information, Caption);
+    });
+}
+
+} // namespace glyphor
