@@ -411,6 +411,7 @@ void frmMain::createMenus()
     connect(selTheQuick, &QAction::triggered, this, &frmMain::selTheQuick_Click);
     connect(selARCST, &QAction::triggered, this, &frmMain::selARCST_Click);
     connect(selCopytoDisk, &QAction::triggered, this, &frmMain::selCopytoDisk_Click);
+    connect(selFindFont, &QAction::triggered, this, &frmMain::selFindFont_Click);
     connect(selChangetoFontDir, &QAction::triggered, this, &frmMain::selChangetoFontDir_Click);
     connect(selIncreaseSize, &QAction::triggered, this, &frmMain::selIncreaseSize_Click);
     connect(selDecreaseSize, &QAction::triggered, this, &frmMain::selDecreaseSize_Click);

@@ -183,6 +183,9 @@ private:
     // frm_main_copy.cpp: copying the files of the checked typefaces.
     void selCopytoDisk_Click();
 
+    // frm_main_find.cpp: the search for font files.
+    void selFindFont_Click();
+
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;

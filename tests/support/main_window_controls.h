@@ -55,6 +55,7 @@ struct MainWindowControls
     QAction *selCopytoDisk;
     QAction *selAddFontToWindows;
     QAction *selPrint;
+    QAction *selFindFont;
     QAction *selPrinterSetup;
     QAction *selShowFontCount;
     QAction *selCheckAll;
