@@ -1,9 +1,6 @@
 #pragma once
 
-#include "base/titled_list_file.h"
-
-#include <QDialog>
-#include <QStringList>
+#include "base/titled_list_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,14 +11,10 @@ namespace glyphor {
 
 class SampleTextBox;
 
-struct Services;
-
 // The "Sample Text" dialog: adds and removes the user's titled sample texts
-// kept in text.txt. A fresh dialog is made for each opening. Every way of
-// closing it (Close, Escape, the close box) ends in done(), which emits
-// closing() once; the caller then rebuilds its custom-text menu from the
-// list's titles.
-class frmText : public QDialog
+// kept in text.txt. closing() gives the list's titles; the caller then
+// rebuilds its custom-text menu from them.
+class frmText : public TitledListDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmText)
@@ -35,45 +28,24 @@ public:
     // empty file leaves the list as it is. Loading stops after 250 records
     // with error 9; that and any read error are reported in "Please Note",
     // and the titles read so far stay listed.
-    void ReadDescIntoArray();
+    void ReadDescIntoArray() { ReadListIntoArray(); }
 
     // The list's titles in its sorted order, as the menu shows them.
-    QStringList ListTitles() const;
-
-    void done(int result) override;
-
-Q_SIGNALS:
-    void closing(const QStringList &titles);
+    QStringList ListTitles() const { return ListedTitles(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+
+    // The text box's text with its line breaks as CR LF, as the file keeps
+    // them, and back.
+    QString SecondText() const override;
+    void ShowSecond(const QString &stored) override;
+    void ClearSecond() override;
+    void SelectSecond() override;
 
 private:
     void createControls();
     void placeControls();
-
-    void txtDesc_Change();
-    void txtDesc_GotFocus();
-    void txtURL_Change();
-    void txtURL_GotFocus();
-    void txtURL_LostFocus();
-    void lstDesc_Click();
-    void cmdAdd_Click();
-    void cmdRemove_Click();
-
-    void clearList();
-
-    QString typedText() const;
-
-    Services &m_services;
-    bool m_closed = false;
-    bool m_placed = false;
-
-    // The records of text.txt (TitleArray and TextArray) and their sorted
-    // titles, which lstDesc shows.
-    TitledListFile m_list;
 
     QLabel *Label1_2 = nullptr;
     QLineEdit *txtDesc = nullptr;

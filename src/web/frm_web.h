@@ -1,9 +1,6 @@
 #pragma once
 
-#include "base/titled_list_file.h"
-
-#include <QDialog>
-#include <QStringList>
+#include "base/titled_list_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -12,14 +9,10 @@ class QPushButton;
 
 namespace glyphor {
 
-struct Services;
-
 // The "Internet Sites" dialog: adds and removes the related sites, by name
-// and address, kept in url.txt. A fresh dialog is made for each opening.
-// Every way of closing it (Close, Escape, the close box) ends in done(),
-// which emits closing() once with the list's names; the caller then rebuilds
-// the site items of its Internet menu from them.
-class frmWeb : public QDialog
+// and address, kept in url.txt. closing() gives the list's names; the
+// caller then rebuilds the site items of its Internet menu from them.
+class frmWeb : public TitledListDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmWeb)
@@ -33,44 +26,20 @@ public:
     // lstSites. A missing or empty file leaves the list as it is. Loading
     // stops after 250 sites with error 9; that and any read error are
     // reported in "Please Note", and the names read so far stay listed.
-    void ReadURLIntoArray();
+    void ReadURLIntoArray() { ReadListIntoArray(); }
 
     // The list's names in its sorted order, as the menu shows them.
-    QStringList ListNames() const;
-
-    void done(int result) override;
-
-Q_SIGNALS:
-    void closing(const QStringList &names);
+    QStringList ListNames() const { return ListedTitles(); }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    QString SecondText() const override;
+    void ShowSecond(const QString &stored) override;
+    void ClearSecond() override;
+    void SelectSecond() override;
 
 private:
     void createControls();
     void placeControls();
-
-    void txtSiteName_Change();
-    void txtSiteName_GotFocus();
-    void txtURL_Change();
-    void txtURL_GotFocus();
-    void txtURL_LostFocus();
-    void lstSites_Click();
-    void cmdAdd_Click();
-    void cmdRemove_Click();
-
-    void showList();
-    void clearList();
-
-    Services &m_services;
-    bool m_closed = false;
-    bool m_placed = false;
-
-    // The records of url.txt in file order (SiteNameArray and URLArray) and
-    // their sorted names, which lstSites shows.
-    TitledListFile m_sites;
 
     QLabel *Label1_2 = nullptr;
     QLineEdit *txtSiteName = nullptr;

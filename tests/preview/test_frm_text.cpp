@@ -1,13 +1,5 @@
-#include "base/globals.h"
-#include "base/services.h"
-#include "fake_dialogs.h"
-#include "fake_font_system.h"
-#include "fake_print_service.h"
-#include "fake_process_launcher.h"
-#include "fake_settings_store.h"
-#include "fake_style_reader.h"
-#include "fake_system_info.h"
 #include "full_file_system.h"
+#include "list_dialog_test.h"
 #include "preview/frm_text.h"
 #include "test_environment.h"
 
@@ -31,39 +23,15 @@
 namespace glyphor::test {
 namespace {
 
-class FrmTextTest : public ::testing::Test
+class FrmTextTest : public ListDialogTest<frmText>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_globals.AppDir = m_dir.path() + QLatin1Char('/');
-        m_main.setGeometry(200, 150, 640, 480);
-        m_main.show();
-    }
-
-    // The dialog as the menu command opens it: made fresh, shown, active.
-    std::unique_ptr<frmText> open()
-    {
-        auto dialog = std::make_unique<frmText>(m_services, &m_main);
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        return dialog;
-    }
-
     QString textFile() const { return m_globals.AppDir + "text.txt"; }
     void writeTextFile(const QByteArray &bytes) const
     {
         writeFixture(m_dir.path(), "text.txt", bytes);
     }
-    QByteArray textFileBytes() const
-    {
-        QFile file(textFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return "<no file>";
-        return file.readAll();
-    }
+    QByteArray textFileBytes() const { return appFileBytes("text.txt"); }
 
     static QByteArray numberedRecords(int count)
     {
@@ -79,10 +47,6 @@ protected:
     static QLineEdit *txtDesc(frmText &d) { return d.findChild<QLineEdit *>("txtDesc"); }
     static QPlainTextEdit *txtURL(frmText &d) { return d.findChild<QPlainTextEdit *>("txtURL"); }
     static QListWidget *lstDesc(frmText &d) { return d.findChild<QListWidget *>("lstDesc"); }
-    static QPushButton *button(frmText &d, const char *name)
-    {
-        return d.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
 
     static void typeTitle(frmText &d, const QString &text)
     {
@@ -96,26 +60,9 @@ protected:
     }
     static void clickEntry(frmText &d, const QString &title)
     {
-        QListWidget *list = lstDesc(d);
-        const QList<QListWidgetItem *> items = list->findItems(title, Qt::MatchExactly);
-        ASSERT_FALSE(items.isEmpty()) << title.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.front()).center());
+        ListDialogTest::clickEntry(lstDesc(d), title);
     }
     static QStringList listed(frmText &d) { return d.ListTitles(); }
-
-    QTemporaryDir m_dir;
-    Globals m_globals;
-    FakeSettingsStore m_settings;
-    FakeFontSystem m_fonts;
-    FakeStyleReader m_styleReader;
-    FakeDialogs m_dialogs;
-    FakeProcessLauncher m_processes;
-    FakeSystemInfo m_system;
-    FakePrintService m_printer{m_dir.path()};
-    Services m_services{m_globals,    m_settings, m_fonts,  m_styleReader, m_dialogs,
-                        m_processes, m_system,   m_printer};
-    QWidget m_main;
 };
 
 TEST_F(FrmTextTest, LayoutCaptionsAndStartState)

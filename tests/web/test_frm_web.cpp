@@ -1,13 +1,5 @@
-#include "base/globals.h"
-#include "base/services.h"
-#include "fake_dialogs.h"
-#include "fake_font_system.h"
-#include "fake_print_service.h"
-#include "fake_process_launcher.h"
-#include "fake_settings_store.h"
-#include "fake_style_reader.h"
-#include "fake_system_info.h"
 #include "full_file_system.h"
+#include "list_dialog_test.h"
 #include "test_environment.h"
 #include "web/frm_web.h"
 #include "web/site_list.h"
@@ -31,41 +23,15 @@
 namespace glyphor::test {
 namespace {
 
-class FrmWebTest : public ::testing::Test
+class FrmWebTest : public ListDialogTest<frmWeb>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        useAppDir(m_dir.path());
-        m_main.setGeometry(200, 150, 640, 480);
-        m_main.show();
-    }
-
-    void useAppDir(const QString &folder) { m_globals.AppDir = folder + QLatin1Char('/'); }
-
-    // The dialog as the menu command opens it: made fresh, shown, active.
-    std::unique_ptr<frmWeb> open()
-    {
-        auto dialog = std::make_unique<frmWeb>(m_services, &m_main);
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        return dialog;
-    }
-
     QString urlFile() const { return m_globals.AppDir + "url.txt"; }
     void writeUrlFile(const QByteArray &bytes) const
     {
         writeFixture(m_globals.AppDir, "url.txt", bytes);
     }
-    QByteArray urlFileBytes() const
-    {
-        QFile file(urlFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return "<no file>";
-        return file.readAll();
-    }
+    QByteArray urlFileBytes() const { return appFileBytes("url.txt"); }
 
     static QByteArray numberedSites(int count)
     {
@@ -81,10 +47,6 @@ protected:
     static QLineEdit *txtSiteName(frmWeb &d) { return d.findChild<QLineEdit *>("txtSiteName"); }
     static QLineEdit *txtURL(frmWeb &d) { return d.findChild<QLineEdit *>("txtURL"); }
     static QListWidget *lstSites(frmWeb &d) { return d.findChild<QListWidget *>("lstSites"); }
-    static QPushButton *button(frmWeb &d, const char *name)
-    {
-        return d.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
 
     static void typeName(frmWeb &d, const QString &text)
     {
@@ -100,26 +62,9 @@ protected:
     }
     static void clickEntry(frmWeb &d, const QString &name)
     {
-        QListWidget *list = lstSites(d);
-        const QList<QListWidgetItem *> items = list->findItems(name, Qt::MatchExactly);
-        ASSERT_FALSE(items.isEmpty()) << name.toStdString();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(items.front()).center());
+        ListDialogTest::clickEntry(lstSites(d), name);
     }
     static QStringList listed(frmWeb &d) { return d.ListNames(); }
-
-    QTemporaryDir m_dir;
-    Globals m_globals;
-    FakeSettingsStore m_settings;
-    FakeFontSystem m_fonts;
-    FakeStyleReader m_styleReader;
-    FakeDialogs m_dialogs;
-    FakeProcessLauncher m_processes;
-    FakeSystemInfo m_system;
-    FakePrintService m_printer{m_dir.path()};
-    Services m_services{m_globals,    m_settings, m_fonts,  m_styleReader, m_dialogs,
-                        m_processes, m_system,   m_printer};
-    QWidget m_main;
 };
 
 TEST_F(FrmWebTest, LayoutCaptionsAndStartState)
@@ -261,6 +206,26 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"EmptyAddress", "Fonts", "", false},
                       AddCase{"NameContainingAnExistingOne", "Home page", "http://x/", true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The same rule as the sample texts': blanks are spaces; a tab is text.
+TEST_F(FrmWebTest, OnlySpacesCountAsBlankForAdd)
+{
+    writeUrlFile("\"Home\",\"http://home.example.com/\"\r\n");
+    auto d = open();
+    struct Case
+    {
+        QString name;
+        QString address;
+        bool enabled;
+    };
+    for (const Case &c : {Case{"\t", "http://x/", true}, Case{"Fonts", "\t", true},
+                          Case{"  ", "http://x/", false}, Case{"Fonts", "   ", false}}) {
+        txtSiteName(*d)->setText(c.name);
+        txtURL(*d)->setText(c.address);
+        EXPECT_EQ(button(*d, "cmdAdd")->isEnabled(), c.enabled)
+            << c.name.toStdString() << " | " << c.address.toStdString();
+    }
+}
 
 TEST_F(FrmWebTest, AddWritesTheTypedRecordUnchangedAndEnterInTheAddressBoxAdds)
 {
