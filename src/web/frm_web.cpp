@@ -75,8 +75,9 @@ void frmWeb::placeControls()
     const double dpi = logicalDpiX();
     setFixedSize(TwipsRect(0, 0, 4650, 3450, dpi).size());
 
-    // The captions end just left of the boxes.
-    const int labelRight = 1350;
+    // The captions end just left of the boxes (which start at 1380); the
+    // longest still fits between the form's edge and its box.
+    const int labelRight = 1365;
     PlaceLabel(*Label1_2, labelRight, 540, 210);
     txtSiteName->setGeometry(TwipsRect(1380, 180, 3105, 285, dpi));
     PlaceLabel(*Label1_1, labelRight, 105, 540);
