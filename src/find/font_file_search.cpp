@@ -2,10 +2,9 @@
 
 #include "base/conversions.h"
 #include "base/text_match.h"
-#include "catalog/fot_reader.h"
 #include "platform/files.h"
-#include "platform/font_system.h"
 #include "platform/runtime_error.h"
+#include "platform/sfnt_name_file.h"
 
 #include <utility>
 
@@ -14,6 +13,7 @@ namespace glyphor {
 namespace {
 
 const QString FontPattern = QStringLiteral("*.ttf");
+constexpr qsizetype MaxTypefaceNameLength = 40;
 
 // A folder path as the folder list holds it: without its trailing "/",
 // except the root, which is nothing else.
@@ -35,12 +35,6 @@ bool containsIgnoringCase(const QString &text, const QString &part)
 }
 
 } // namespace
-
-FontFileSearch::FontFileSearch(FontSystem &fonts, QString resourcePath)
-    : m_fonts(fonts)
-    , m_resourcePath(std::move(resourcePath))
-{
-}
 
 void FontFileSearch::clearLists()
 {
@@ -185,17 +179,12 @@ QString FontFileSearch::TypefaceName(const QString &path)
         return known.value();
     ++m_namesRead;
     QString name;
-    try {
-        // The scratch file of the previous file is replaced.
-        if (pathExists(m_resourcePath))
-            deleteFile(m_resourcePath);
-        if (m_fonts.CreateScalableFontResource(0, m_resourcePath, path, QString())) {
-            QString secondName;
-            name = ReadFOTFaceName(m_resourcePath, secondName);
-        }
-    } catch (const RuntimeError &) {
-        // A file that cannot be made a resource has no typeface name.
-        name.clear();
+    if (const std::optional<SfntNames> names = readSfntNamesOfFile(path)) {
+        // The resource file's reading rule: at most 40 characters, up to
+        // the first NUL.
+        name = names->fullName.left(MaxTypefaceNameLength);
+        if (const qsizetype nul = name.indexOf(QChar(u'\0')); nul >= 0)
+            name.truncate(nul);
     }
     m_typefaceNames.insert(path, name);
     return name;

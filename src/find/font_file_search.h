@@ -12,8 +12,6 @@
 
 namespace glyphor {
 
-class FontSystem;
-
 // Where a search shows how far it is and learns that it should stop. Each
 // call may let pending events run, which is where a Cancel click is seen.
 struct SearchProgress
@@ -35,9 +33,7 @@ struct SearchProgress
 class FontFileSearch
 {
 public:
-    // resourcePath: the scratch font resource file through which typeface
-    // names are read.
-    FontFileSearch(FontSystem &fonts, QString resourcePath);
+    FontFileSearch() = default;
 
     // Empties the three lists and lists the start folder, and fontDir as well
     // unless it is the same folder. Both may end in "/". Raises RuntimeError
@@ -64,8 +60,10 @@ public:
     // ignoring case; an empty text is in every name but the empty one.
     void MatchTypefaceNames(const QString &text, const SearchProgress &progress);
 
-    // The typeface name of a font file, read through the scratch resource
-    // file once per search; empty for a file that is not a usable font.
+    // The typeface name of a font file, read once per search: the name a
+    // font resource made for the file carries (its full name, at most 40
+    // characters), read straight from the file's name table; empty for a
+    // file that is not a usable font.
     QString TypefaceName(const QString &path);
 
     // The folders (without a trailing "/", except "/") and the font files in
@@ -83,8 +81,6 @@ private:
     void addMatch(const QString &path, const SearchProgress &progress);
     static int percentOf(qsizetype index, qsizetype count);
 
-    FontSystem &m_fonts;
-    QString m_resourcePath;
     std::uint64_t m_volume = 0;
     SortedList m_dirs;
     SortedList m_files;

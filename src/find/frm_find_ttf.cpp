@@ -39,7 +39,6 @@ namespace glyphor {
 namespace {
 
 const QString Caption = QStringLiteral("Find a font file");
-const QString ScratchResourceName = QStringLiteral("~temp97a.tmp");
 
 // Pending events run at least this often during a search, so the dialog
 // repaints and a Cancel is seen well within a tenth of a second; running
@@ -125,7 +124,6 @@ void SetListHorizontalExtent(ExtentListBox &list, const QWidget &form)
 frmFindTTF::frmFindTTF(Services &services, QWidget *parent)
     : QDialog(parent)
     , m_services(services)
-    , m_search(services.fonts, services.globals.AppDir + ScratchResourceName)
 {
     setObjectName(QStringLiteral("frmFindTTF"));
     setWindowTitle(Caption);
@@ -158,6 +156,7 @@ void frmFindTTF::createControls()
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
     }
     Label1[0]->setWordWrap(true);
+    Label1[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Text1 = new QLineEdit(Frame1);
     Text1->setObjectName(QStringLiteral("Text1"));
     drv1 = new DriveListBox(m_services.system, Frame1);
@@ -213,20 +212,34 @@ void frmFindTTF::placeControls()
     setFixedSize(TwipsRect(0, 0, 7185, 4395, dpi).size());
 
     Frame1->setGeometry(TwipsRect(90, 90, 3465, 3705, dpi));
-    Label1[0]->setGeometry(TwipsRect(150, 300, 3225, 390, dpi));
-    // The label grows downwards when the font needs more lines.
-    Label1[0]->resize(Label1[0]->width(),
-                      std::max(Label1[0]->height(), Label1[0]->heightForWidth(Label1[0]->width())));
-    Text1->setGeometry(TwipsRect(150, 750, 975, 285, dpi));
+    // A step that the stand-in font makes too wide for the frame wraps, and
+    // the input under it starts below it, keeping its own bottom edge; so
+    // every caption is shown whole.
+    const int room = TwipsToPixels(3465 - 150 - 90, dpi);
+    const auto placeStep = [&](QLabel *label, int left, int top, QWidget *input, QRect inputTwips) {
+        label->move(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi));
+        if (label->sizeHint().width() > room)
+            label->setWordWrap(true);
+        const int width = label->wordWrap() ? room : label->sizeHint().width();
+        label->resize(width, label->wordWrap() ? label->heightForWidth(width) : label->sizeHint().height());
+        const QRect design = TwipsRect(inputTwips.x(), inputTwips.y(), inputTwips.width(), inputTwips.height(), dpi);
+        QRect place = design;
+        const int below = label->geometry().bottom() + 2;
+        if (below > design.top()) {
+            place.moveTop(below);
+            if (input != Text1)
+                place.setBottom(design.bottom());
+        }
+        input->setGeometry(place);
+    };
+    placeStep(Label1[0], 150, 300, Text1, QRect(150, 750, 975, 285));
+    placeStep(Label1[1], 150, 1230, drv1, QRect(150, 1470, 3165, 315));
+    placeStep(Label1[2], 150, 2040, dir1, QRect(150, 2295, 2865, 930));
+    cmdFontsDir->setGeometry(TwipsRect(3060, 2940, 315, 285, dpi));
     const auto placeLabel = [&](QLabel *label, int left, int top) {
         label->move(TwipsToPixels(left, dpi), TwipsToPixels(top, dpi));
         label->resize(label->sizeHint());
     };
-    placeLabel(Label1[1], 150, 1230);
-    drv1->setGeometry(TwipsRect(150, 1470, 3165, 315, dpi));
-    placeLabel(Label1[2], 150, 2040);
-    dir1->setGeometry(TwipsRect(150, 2295, 2865, 930, dpi));
-    cmdFontsDir->setGeometry(TwipsRect(3060, 2940, 315, 285, dpi));
     placeLabel(Label1[3], 150, 3390);
 
     Frame2->setGeometry(TwipsRect(3690, 90, 3435, 3705, dpi));

@@ -29,25 +29,25 @@ quint16 readBE16(const uchar *p)
     return quint16((quint16(p[0]) << 8) | quint16(p[1]));
 }
 
-QString fromUtf16BE(const FT_Byte *bytes, FT_UInt length)
+QString fromUtf16BE(QByteArrayView bytes)
 {
-    if (length % 2 != 0)
+    if (bytes.size() % 2 != 0)
         return QString();
     QString text;
-    text.reserve(length / 2);
-    for (FT_UInt i = 0; i < length; i += 2)
-        text.append(QChar(char16_t((char16_t(bytes[i]) << 8) | bytes[i + 1])));
+    text.reserve(bytes.size() / 2);
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        text.append(QChar(char16_t((char16_t(uchar(bytes[i])) << 8) | uchar(bytes[i + 1]))));
     return text;
 }
 
-QString fromLatin1(const FT_Byte *bytes, FT_UInt length)
+QString fromLatin1(QByteArrayView bytes)
 {
-    return QString::fromLatin1(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    return QString::fromLatin1(bytes);
 }
 
 // Mac Roman through the C library's converter; a name it cannot convert
 // counts as absent.
-QString fromMacRoman(const FT_Byte *bytes, FT_UInt length)
+QString fromMacRoman(QByteArrayView bytes)
 {
     struct Converter
     {
@@ -59,11 +59,11 @@ QString fromMacRoman(const FT_Byte *bytes, FT_UInt length)
         }
     } converter;
     if (converter.cd == reinterpret_cast<iconv_t>(-1))
-        return fromLatin1(bytes, length);
+        return fromLatin1(bytes);
 
     // Every Mac Roman byte becomes at most three UTF-8 bytes.
-    QByteArray out(qsizetype(length) * 3, Qt::Uninitialized);
-    QByteArray in(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    QByteArray in = bytes.toByteArray();
     char *inPtr = in.data();
     size_t inLeft = size_t(in.size());
     char *outPtr = out.data();
@@ -73,7 +73,7 @@ QString fromMacRoman(const FT_Byte *bytes, FT_UInt length)
     return QString::fromUtf8(out.constData(), out.size() - qsizetype(outLeft));
 }
 
-bool isEnglish(FT_UShort platform, FT_UShort language)
+bool isEnglish(quint16 platform, quint16 language)
 {
     return (platform == TT_PLATFORM_MACINTOSH && language == TT_MAC_LANGID_ENGLISH)
            || (platform == TT_PLATFORM_MICROSOFT && language == TT_MS_LANGID_ENGLISH_UNITED_STATES);
@@ -81,114 +81,60 @@ bool isEnglish(FT_UShort platform, FT_UShort language)
 
 // The text of a name record in the encodings fontconfig reads without a
 // converter of its own; nullopt for records in other encodings.
-std::optional<QString> decodeRecord(const FT_SfntName &name)
+std::optional<QString> decodeRecord(const SfntNameRecord &name)
 {
-    switch (name.platform_id) {
+    switch (name.platform) {
     case TT_PLATFORM_APPLE_UNICODE:
-        return fromUtf16BE(name.string, name.string_len);
+        return fromUtf16BE(name.bytes);
     case TT_PLATFORM_MICROSOFT:
-        if (name.encoding_id == TT_MS_ID_SYMBOL_CS || name.encoding_id == TT_MS_ID_UNICODE_CS
-            || name.encoding_id == TT_MS_ID_UCS_4)
-            return fromUtf16BE(name.string, name.string_len);
+        if (name.encoding == TT_MS_ID_SYMBOL_CS || name.encoding == TT_MS_ID_UNICODE_CS
+            || name.encoding == TT_MS_ID_UCS_4)
+            return fromUtf16BE(name.bytes);
         return std::nullopt;
     case TT_PLATFORM_MACINTOSH:
         // Language IDs of 0x100 and above are Windows IDs misused on Mac
         // records; their encoding is unknown.
-        if (name.encoding_id == TT_MAC_ID_ROMAN && name.language_id < 0x100)
-            return fromMacRoman(name.string, name.string_len);
+        if (name.encoding == TT_MAC_ID_ROMAN && name.language < 0x100)
+            return fromMacRoman(name.bytes);
         return std::nullopt;
     case TT_PLATFORM_ISO:
-        if (name.encoding_id == TT_ISO_ID_10646)
-            return fromUtf16BE(name.string, name.string_len);
-        return fromLatin1(name.string, name.string_len);
+        if (name.encoding == TT_ISO_ID_10646)
+            return fromUtf16BE(name.bytes);
+        return fromLatin1(name.bytes);
     default:
         return std::nullopt;
     }
 }
 
-struct RecordKey
+// Within a platform: the lowest encoding, English before other languages,
+// then the table's order.
+bool recordBefore(const std::vector<SfntNameRecord> &records, std::size_t a, std::size_t b)
 {
-    FT_UShort platform = 0;
-    FT_UShort nameId = 0;
-    FT_UShort encoding = 0;
-    FT_UShort language = 0;
-    FT_UInt index = 0;
-};
-
-bool recordBefore(const RecordKey &a, const RecordKey &b)
-{
-    if (a.encoding != b.encoding)
-        return a.encoding < b.encoding;
-    if (a.language != b.language) {
-        if (isEnglish(a.platform, a.language))
+    const SfntNameRecord &x = records[a];
+    const SfntNameRecord &y = records[b];
+    if (x.encoding != y.encoding)
+        return x.encoding < y.encoding;
+    if (x.language != y.language) {
+        if (isEnglish(x.platform, x.language))
             return true;
-        if (isEnglish(b.platform, b.language))
+        if (isEnglish(y.platform, y.language))
             return false;
-        return a.language < b.language;
+        return x.language < y.language;
     }
-    return a.index < b.index;
+    return a < b;
 }
 
-class NameTable
+// Only blanks are trimmed, as fontconfig does.
+QString trimBlanks(const QString &text)
 {
-public:
-    explicit NameTable(FT_Face face) : m_face(face)
-    {
-        const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-        m_records.reserve(count);
-        for (FT_UInt i = 0; i < count; ++i) {
-            FT_SfntName name{};
-            if (FT_Get_Sfnt_Name(face, i, &name) == 0)
-                m_records.push_back({name.platform_id, name.name_id, name.encoding_id,
-                                     name.language_id, i});
-        }
-    }
-
-    // The first usable name among nameIds, searched platform by platform.
-    QString first(std::initializer_list<FT_UShort> nameIds) const
-    {
-        static constexpr std::array<FT_UShort, 4> platformOrder = {
-            TT_PLATFORM_MICROSOFT, TT_PLATFORM_APPLE_UNICODE, TT_PLATFORM_MACINTOSH, TT_PLATFORM_ISO};
-        for (const FT_UShort platform : platformOrder) {
-            for (const FT_UShort nameId : nameIds) {
-                std::vector<RecordKey> candidates;
-                for (const RecordKey &record : m_records) {
-                    if (record.platform == platform && record.nameId == nameId)
-                        candidates.push_back(record);
-                }
-                std::sort(candidates.begin(), candidates.end(), recordBefore);
-                for (const RecordKey &candidate : candidates) {
-                    FT_SfntName name{};
-                    if (FT_Get_Sfnt_Name(m_face, candidate.index, &name) != 0)
-                        continue;
-                    const std::optional<QString> text = decodeRecord(name);
-                    if (!text)
-                        continue;
-                    const QString trimmed = trimBlanks(*text);
-                    if (!trimmed.isEmpty())
-                        return trimmed;
-                }
-            }
-        }
-        return QString();
-    }
-
-private:
-    // Only blanks are trimmed, as fontconfig does.
-    static QString trimBlanks(const QString &text)
-    {
-        qsizetype begin = 0;
-        qsizetype end = text.size();
-        while (begin < end && text.at(begin) == QLatin1Char(' '))
-            ++begin;
-        while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-            --end;
-        return text.mid(begin, end - begin);
-    }
-
-    FT_Face m_face;
-    std::vector<RecordKey> m_records;
-};
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 } // namespace
 
@@ -253,18 +199,54 @@ bool ScalableFontFile::open(const FreeTypeLibrary &library, const QString &path)
     return FT_IS_SFNT(face) && FT_IS_SCALABLE(face);
 }
 
+QString firstSfntName(const std::vector<SfntNameRecord> &records, std::initializer_list<quint16> nameIds)
+{
+    static constexpr std::array<quint16, 4> platformOrder = {
+        TT_PLATFORM_MICROSOFT, TT_PLATFORM_APPLE_UNICODE, TT_PLATFORM_MACINTOSH, TT_PLATFORM_ISO};
+    for (const quint16 platform : platformOrder) {
+        for (const quint16 nameId : nameIds) {
+            std::vector<std::size_t> candidates;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                if (records[i].platform == platform && records[i].nameId == nameId)
+                    candidates.push_back(i);
+            }
+            std::sort(candidates.begin(), candidates.end(),
+                      [&](std::size_t a, std::size_t b) { return recordBefore(records, a, b); });
+            for (const std::size_t candidate : candidates) {
+                const std::optional<QString> text = decodeRecord(records[candidate]);
+                if (!text)
+                    continue;
+                const QString trimmed = trimBlanks(*text);
+                if (!trimmed.isEmpty())
+                    return trimmed;
+            }
+        }
+    }
+    return QString();
+}
+
 SfntNames readSfntNames(FT_Face face, const QString &filePath)
 {
-    const NameTable table(face);
+    // The records' texts stay in the face's memory while it lives.
+    std::vector<SfntNameRecord> records;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    records.reserve(count);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name{};
+        if (FT_Get_Sfnt_Name(face, i, &name) == 0)
+            records.push_back({name.platform_id, name.encoding_id, name.language_id, name.name_id,
+                               QByteArrayView(reinterpret_cast<const char *>(name.string),
+                                              qsizetype(name.string_len))});
+    }
     SfntNames names;
-    names.family = table.first({TT_NAME_ID_WWS_FAMILY, TT_NAME_ID_TYPOGRAPHIC_FAMILY,
-                                TT_NAME_ID_FONT_FAMILY});
+    names.family = firstSfntName(records, {TT_NAME_ID_WWS_FAMILY, TT_NAME_ID_TYPOGRAPHIC_FAMILY,
+                                           TT_NAME_ID_FONT_FAMILY});
     if (names.family.isEmpty() && face->family_name)
         names.family = QString::fromUtf8(face->family_name).trimmed();
     if (names.family.isEmpty())
         names.family = QFileInfo(filePath).completeBaseName();
 
-    names.fullName = table.first({TT_NAME_ID_FULL_NAME});
+    names.fullName = firstSfntName(records, {TT_NAME_ID_FULL_NAME});
     if (names.fullName.isEmpty()) {
         const QString style = face->style_name ? QString::fromUtf8(face->style_name) : QString();
         names.fullName = style.isEmpty() || style.compare(QLatin1String("Regular"), Qt::CaseInsensitive) == 0

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sfnt_name_file.h"
+
 #include <QFile>
 #include <QString>
 
@@ -52,14 +54,8 @@ private:
     FacePtr m_face;
 };
 
-// The names fontconfig gives a face, taken from its sfnt name table the way
-// fontconfig does: Windows names first, then Unicode, Macintosh and ISO;
-// within a platform the lowest encoding, English before other languages.
-struct SfntNames
-{
-    QString fullName; // name ID 4
-    QString family;   // fontconfig's first family: name ID 21, 16, else 1
-};
+// The names fontconfig gives a face (sfnt_name_file.h), from its FreeType
+// face.
 SfntNames readSfntNames(FT_Face face, const QString &filePath);
 
 // What a scalable font file's first face says of itself, as ScalableFontFile

@@ -4,7 +4,6 @@
 
 #include "ordinary_user.h"
 #include "platform/files.h"
-#include "platform/font_system.h"
 #include "test_environment.h"
 #include "test_helpers.h"
 
@@ -81,9 +80,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_root.isValid());
-        ASSERT_TRUE(m_scratch.isValid());
         root = m_root.path();
-        search = std::make_unique<FontFileSearch>(*fonts, m_scratch.filePath(QStringLiteral("~temp97a.tmp")));
+        search = std::make_unique<FontFileSearch>();
     }
 
     QString mkdir(const QString &relative)
@@ -121,9 +119,7 @@ protected:
         return search->lstTTFMatch().Items();
     }
 
-    static inline std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
     QTemporaryDir m_root;
-    QTemporaryDir m_scratch;
     QString root;
     std::unique_ptr<FontFileSearch> search;
 };
@@ -407,7 +403,7 @@ TEST_F(FontFileSearchTest, UnreadableFoldersAndFoldersRemovedDuringTheWalkAreSki
     const Locked closed(root + QStringLiteral("/closed"));
     const Locked shut(root + QStringLiteral("/shut"));
 
-    glyphor::test::AsOrdinaryUser user({root, m_scratch.path()});
+    glyphor::test::AsOrdinaryUser user({root});
     if (!user.ok())
         GTEST_SKIP() << user.skipReason().constData();
 

@@ -193,6 +193,24 @@ TEST_F(FrmFindTTFTest, OpensCentredAtItsLayoutWithTheFourStepsAndAtRest)
     EXPECT_EQ(child<QLabel>(*d, "Label1_0")->text(),
               QStringLiteral("1.  &Enter either a partial or full typeface name or the partial or full name of a font file:"));
     EXPECT_EQ(child<QLabel>(*d, "Label1_0")->buddy(), child<QLineEdit>(*d, "Text1"));
+    // Each step is shown whole inside its frame, above the input it names,
+    // whatever room the stand-in font needs.
+    const QRect frame1 = child<QGroupBox>(*d, "Frame1")->contentsRect();
+    const std::pair<const char *, const char *> steps[] = {
+        {"Label1_0", "Text1"}, {"Label1_1", "drv1"}, {"Label1_2", "dir1"}};
+    for (const auto &[labelName, inputName] : steps) {
+        SCOPED_TRACE(labelName);
+        QLabel *label = child<QLabel>(*d, labelName);
+        QWidget *input = d->findChild<QWidget *>(QString::fromLatin1(inputName));
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed);
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+        EXPECT_TRUE(frame1.contains(label->geometry()));
+        EXPECT_LT(label->geometry().bottom(), input->geometry().top());
+        EXPECT_EQ(label->buddy(), input);
+    }
     EXPECT_EQ(matches(*d)->parentWidget(), child<QGroupBox>(*d, "Frame2"));
     EXPECT_FALSE(lblStep(*d)->isEnabled());
     EXPECT_FALSE(button(*d, "cmdPrintList")->isEnabled());
