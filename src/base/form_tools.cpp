@@ -81,13 +81,20 @@ void KeepCaptionsWhole(QWidget &form)
         }
         const int need = control->sizeHint().width();
         QRect place = control->geometry();
-        if (place.width() >= need)
+        if (place.width() >= need && place.left() >= 0 && place.right() < parent->width())
             continue;
         if (growsLeft)
             place.setLeft(std::max(0, place.right() + 1 - need));
         else
             place.setWidth(std::min(need, parent->width() - place.left()));
         control->setGeometry(place);
+        // Held by the parent's edge: a slightly smaller font, down to a
+        // size that still reads well.
+        QFont font = control->font();
+        while (control->sizeHint().width() > place.width() && font.pointSizeF() - 0.25 >= 7.0) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+            control->setFont(font);
+        }
     }
 }
 

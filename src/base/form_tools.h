@@ -47,7 +47,9 @@ QFont FormFont(FontSystem &fonts);
 // The forms' places were drawn for a narrower screen font than the stand-ins
 // Linux has: a label, check box or option whose caption would be cut gets the
 // width it needs, growing away from its aligned side and never past its
-// parent's edge. Call it once the form's font is set and its controls placed.
+// parent's edge; held by that edge, its font is made a little smaller (not
+// below 7 points) until the caption fits. Call it once the form's font is set
+// and its controls placed.
 void KeepCaptionsWhole(QWidget &form);
 
 } // namespace glyphor

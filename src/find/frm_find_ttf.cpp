@@ -250,6 +250,7 @@ void frmFindTTF::placeControls()
     picProgressBar->setGeometry(TwipsRect(990, 3960, 2565, 315, dpi));
     cmdSearch->setGeometry(TwipsRect(4560, 3930, 1200, 375, dpi));
     cmdClose->setGeometry(TwipsRect(5910, 3930, 1200, 375, dpi));
+    KeepCaptionsWhole(*this);
 }
 
 void frmFindTTF::showEvent(QShowEvent *event)

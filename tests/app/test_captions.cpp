@@ -21,28 +21,40 @@
 namespace glyphor::test {
 namespace {
 
-// The captions of form that are cut or stand outside their parent, one line
-// each: "name 'text' width/needed at left".
+// The captions of form that are cut, stand outside their parent or lie
+// under another control, one line each: "name 'text' width/needed at left".
 std::string cutCaptions(const QWidget &form)
 {
     QStringList cut;
     for (const QWidget *control : form.findChildren<QWidget *>()) {
         QString text;
-        if (const auto *label = qobject_cast<const QLabel *>(control); label && !label->wordWrap())
+        bool wraps = false;
+        if (const auto *label = qobject_cast<const QLabel *>(control)) {
             text = label->text();
-        else if (qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control))
+            wraps = label->wordWrap();
+        } else if (qobject_cast<const QCheckBox *>(control) || qobject_cast<const QRadioButton *>(control)) {
             text = static_cast<const QAbstractButton *>(control)->text();
-        if (text.isEmpty() || !control->isVisibleTo(&form))
+        }
+        if (text.trimmed().isEmpty() || !control->isVisibleTo(&form))
             continue;
         const QRect place = control->geometry();
         const QRect room = control->parentWidget()->rect();
-        if (place.width() < control->sizeHint().width() || place.left() < room.left()
-            || place.right() > room.right()) {
+        const bool whole = wraps ? control->heightForWidth(place.width()) <= place.height()
+                                 : place.width() >= control->sizeHint().width();
+        if (!whole || place.left() < room.left() || place.right() > room.right()) {
             cut << QStringLiteral("%1 '%2' %3/%4 at %5")
                        .arg(control->objectName(), text)
                        .arg(place.width())
                        .arg(control->sizeHint().width())
                        .arg(place.left());
+        }
+        for (const QObject *other : control->parentWidget()->children()) {
+            const auto *sibling = qobject_cast<const QWidget *>(other);
+            if (sibling && sibling != control && sibling->isVisibleTo(&form)
+                && sibling->geometry().intersects(place)) {
+                cut << QStringLiteral("%1 '%2' under %3").arg(control->objectName(), text,
+                                                               sibling->objectName());
+            }
         }
     }
     return cut.join(QLatin1Char('\n')).toStdString();
@@ -80,7 +92,7 @@ TEST_F(Captions, TheMainWindowShowsEveryCaptionWhole)
 
 TEST_F(Captions, TheDialogsOfTheMenusShowEveryCaptionWhole)
 {
-    for (const char *command : {"selPrint", "selARCST", "selAddSite"}) {
+    for (const char *command : {"selPrint", "selARCST", "selAddSite", "selFindFont"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(cutInDialogOf(command), "");
     }

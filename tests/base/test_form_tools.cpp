@@ -129,10 +129,34 @@ TEST(KeepCaptionsWhole, ACutCaptionGrowsAwayFromItsAlignedSideWithinItsParent)
     // The right edge stays where the design put it.
     EXPECT_EQ(rightAligned->geometry(), QRect(170 - need, 0, need, 20));
     EXPECT_EQ(leftAligned->geometry(), QRect(10, 30, need, 20));
-    // No further than the form's edge.
+    // No further than the form's edge, and the font no smaller than 7 points.
     EXPECT_EQ(nearTheEdge->geometry(), QRect(250, 60, 50, 20));
+    EXPECT_DOUBLE_EQ(nearTheEdge->font().pointSizeF(), 7.0);
     // A wrapping label finds its room in more lines.
     EXPECT_EQ(wrapped->geometry(), QRect(10, 80, 20, 20));
+}
+
+TEST(KeepCaptionsWhole, ACaptionHeldByItsParentsEdgeGetsASmallerFontThatFits)
+{
+    QWidget form;
+    QFont font = form.font();
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    form.setFont(font);
+    auto *option = new QCheckBox(QStringLiteral("Print only checked"), &form);
+    const int need = option->sizeHint().width();
+    // A few pixels short of the room it needs, at the form's edge.
+    form.setFixedSize(need - 6, 40);
+    option->setGeometry(0, 0, 40, 20);
+
+    KeepCaptionsWhole(form);
+
+    EXPECT_EQ(option->geometry(), QRect(0, 0, need - 6, 20));
+    EXPECT_LT(option->font().pointSizeF(), 8.25);
+    EXPECT_GE(option->font().pointSizeF(), 7.0);
+    EXPECT_LE(option->sizeHint().width(), need - 6);
+    // The form keeps its own font.
+    EXPECT_DOUBLE_EQ(form.font().pointSizeF(), 8.25);
 }
 
 } // namespace
