@@ -123,9 +123,9 @@ int main(int argc, char **argv)
     std::printf("%lld font files (%s) in %d folders\n", static_cast<long long>(files.size()),
                 hardLinks ? "hard links" : "symbolic links", folders);
 
-    // fc-scan first, so both read the files from a warm cache.
+    // Both read the files from a warm cache: only 314 files lie behind the
+    // links, and one pass over them is made first.
     fcScanSeconds(files.mid(0, 500));
-    const double fcScan = fcScanSeconds(files);
 
     frmFindTTF dialog(services);
     dialog.show();
@@ -136,11 +136,13 @@ int main(int argc, char **argv)
     dialog.findChild<QPushButton *>(QStringLiteral("cmdSearch"))->click();
     const double find = double(clock.nsecsElapsed()) / 1e9;
     const int listed = dialog.findChild<QListWidget *>(QStringLiteral("lstTTFMatch"))->count();
-
     std::printf("find (empty text, every file listed): %8.2f s  %d matches\n", find, listed);
-    std::printf("fc-scan over the same files:         %8.2f s\n", fcScan);
-    std::printf("ratio find / fc-scan:                %8.2f  (goal: at most 0.50)\n", find / fcScan);
     std::printf("longest wait for events:             %8lld ms (goal: under 100 ms)\n",
                 static_cast<long long>(dialog.LongestEventGap()));
+    std::fflush(stdout);
+    const double fcScan = fcScanSeconds(files);
+
+    std::printf("fc-scan over the same files:         %8.2f s\n", fcScan);
+    std::printf("ratio find / fc-scan:                %8.2f  (goal: at most 0.50)\n", find / fcScan);
     return listed == files.size() ? 0 : 1;
 }

@@ -419,6 +419,42 @@ TEST_F(FrmFindTTFTest, TheDotsButtonOpensTheFontFolderAndEnterOpensTheHighlighte
     EXPECT_TRUE(m_dialogs.shown.empty());
 }
 
+TEST_F(FrmFindTTFTest, ChoosingADriveOpensItsRootOrReportsItAndGoesBack)
+{
+    const QString ready = tree + QStringLiteral("/b");
+    const QString notReady = tree + QStringLiteral("/c");
+    m_system.drives = {QStringLiteral("/"), ready, notReady};
+    m_system.notReady.insert(notReady);
+    m_globals.FindPath = tree + QStringLiteral("/a");
+
+    struct Case
+    {
+        QString drive;
+        QString driveAfter;
+        QString folderAfter;
+        bool reported;
+    };
+    const Case cases[] = {
+        {ready, ready, ready, false},
+        {notReady, QStringLiteral("/"), tree + QStringLiteral("/a"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.drive.toStdString());
+        m_dialogs.clear();
+        const auto d = open();
+        auto *drives = child<DriveListBox>(*d, "drv1");
+        drives->SetDrive(c.drive);
+        EXPECT_EQ(drives->Drive(), c.driveAfter);
+        EXPECT_EQ(dir1(*d)->Path(), c.folderAfter);
+        const auto reports = m_dialogs.messages(QStringLiteral("Please Note"));
+        ASSERT_EQ(reports.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_TRUE(reports.front().prompt.contains(QStringLiteral("is not ready")))
+                << reports.front().prompt.toStdString();
+        }
+    }
+}
+
 TEST_F(FrmFindTTFTest, AStartFolderRemovedBeforeTheSearchIsReportedAndTheDialogRests)
 {
     m_globals.FindPath = tree + QStringLiteral("/c");
