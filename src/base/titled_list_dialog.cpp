@@ -69,6 +69,34 @@ void TitledListDialog::SetControls(const Controls &controls)
     connect(m_controls.close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+QLabel *TitledListDialog::MakeCaption(const QString &text, const char *name, QWidget &box)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->setBuddy(&box);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+TitledListDialog::Buttons TitledListDialog::MakeButtons()
+{
+    const auto button = [this](const QString &caption, const char *name) {
+        auto *made = new QPushButton(caption, this);
+        made->setObjectName(QLatin1String(name));
+        return made;
+    };
+    return {button(QStringLiteral("&Add"), "cmdAdd"), button(QStringLiteral("&Remove"), "cmdRemove"),
+            button(QStringLiteral("Close"), "cmdClose")};
+}
+
+void TitledListDialog::PlaceButtons(int topTwips) const
+{
+    const double dpi = logicalDpiX();
+    m_controls.add->setGeometry(TwipsRect(660, topTwips, 1200, 375, dpi));
+    m_controls.remove->setGeometry(TwipsRect(2010, topTwips, 1200, 375, dpi));
+    m_controls.close->setGeometry(TwipsRect(3330, topTwips, 1200, 375, dpi));
+}
+
 void TitledListDialog::PlaceLabel(QLabel &label, int rightTwips, int leftTwips, int topTwips) const
 {
     const double dpi = logicalDpiX();

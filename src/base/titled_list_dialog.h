@@ -72,6 +72,20 @@ protected:
 
     QPushButton &AddButton() const { return *m_controls.add; }
 
+    // A caption named name for box, its access key moving to the box,
+    // right-aligned as both forms show their captions.
+    QLabel *MakeCaption(const QString &text, const char *name, QWidget &box);
+    // The buttons both forms have: "&Add", "&Remove" and "Close", named
+    // cmdAdd, cmdRemove and cmdClose.
+    struct Buttons
+    {
+        QPushButton *add = nullptr;
+        QPushButton *remove = nullptr;
+        QPushButton *close = nullptr;
+    };
+    Buttons MakeButtons();
+    // Places those buttons on their row, topTwips from the form's top.
+    void PlaceButtons(int topTwips) const;
     // Places a right-aligned caption before its box: its right edge at
     // rightTwips, its left edge at leftTwips or further left where its text
     // needs the room, so a wider stand-in font does not run into the box.

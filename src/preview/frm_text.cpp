@@ -44,36 +44,25 @@ frmText::~frmText() = default;
 
 void frmText::createControls()
 {
-    Label1_2 = new QLabel(QStringLiteral("&Title:"), this);
-    Label1_2->setObjectName(QStringLiteral("Label1_2"));
     txtDesc = new QLineEdit(this);
     txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    Label1_2->setBuddy(txtDesc);
+    Label1_2 = MakeCaption(QStringLiteral("&Title:"), "Label1_2", *txtDesc);
 
-    Label1_1 = new QLabel(QStringLiteral("Sample &Text:"), this);
-    Label1_1->setObjectName(QStringLiteral("Label1_1"));
     txtURL = new SampleTextBox(this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
     txtURL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtURL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtURL->setTabChangesFocus(true);
-    Label1_1->setBuddy(txtURL);
+    Label1_1 = MakeCaption(QStringLiteral("Sample &Text:"), "Label1_1", *txtURL);
 
-    Label1_0 = new QLabel(QStringLiteral("&Existing Titles:"), this);
-    Label1_0->setObjectName(QStringLiteral("Label1_0"));
     lstDesc = new QListWidget(this);
     lstDesc->setObjectName(QStringLiteral("lstDesc"));
-    Label1_0->setBuddy(lstDesc);
+    Label1_0 = MakeCaption(QStringLiteral("&Existing Titles:"), "Label1_0", *lstDesc);
 
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdRemove = new QPushButton(QStringLiteral("&Remove"), this);
-    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-
-    for (QLabel *label : {Label1_2, Label1_1, Label1_0})
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const Buttons buttons = MakeButtons();
+    cmdAdd = buttons.add;
+    cmdRemove = buttons.remove;
+    cmdClose = buttons.close;
 
     SetControls({txtDesc, txtURL, lstDesc, cmdAdd, cmdRemove, cmdClose});
     connect(txtURL, &QPlainTextEdit::textChanged, this, &frmText::UpdateAdd);
@@ -92,9 +81,7 @@ void frmText::placeControls()
     txtURL->setGeometry(TwipsRect(1380, 510, 3105, 1875, dpi));
     PlaceLabel(*Label1_0, labelRight, 330, 2490);
     lstDesc->setGeometry(TwipsRect(1380, 2460, 3135, 1815, dpi));
-    cmdAdd->setGeometry(TwipsRect(660, 4410, 1200, 375, dpi));
-    cmdRemove->setGeometry(TwipsRect(2010, 4410, 1200, 375, dpi));
-    cmdClose->setGeometry(TwipsRect(3330, 4410, 1200, 375, dpi));
+    PlaceButtons(4410);
 }
 
 QString frmText::SecondText() const

@@ -38,33 +38,22 @@ frmWeb::~frmWeb() = default;
 
 void frmWeb::createControls()
 {
-    Label1_2 = new QLabel(QStringLiteral("Site &Name:"), this);
-    Label1_2->setObjectName(QStringLiteral("Label1_2"));
     txtSiteName = new QLineEdit(this);
     txtSiteName->setObjectName(QStringLiteral("txtSiteName"));
-    Label1_2->setBuddy(txtSiteName);
+    Label1_2 = MakeCaption(QStringLiteral("Site &Name:"), "Label1_2", *txtSiteName);
 
-    Label1_1 = new QLabel(QStringLiteral("In&ternet Address:"), this);
-    Label1_1->setObjectName(QStringLiteral("Label1_1"));
     txtURL = new QLineEdit(this);
     txtURL->setObjectName(QStringLiteral("txtURL"));
-    Label1_1->setBuddy(txtURL);
+    Label1_1 = MakeCaption(QStringLiteral("In&ternet Address:"), "Label1_1", *txtURL);
 
-    Label1_0 = new QLabel(QStringLiteral("&Sites:"), this);
-    Label1_0->setObjectName(QStringLiteral("Label1_0"));
     lstSites = new QListWidget(this);
     lstSites->setObjectName(QStringLiteral("lstSites"));
-    Label1_0->setBuddy(lstSites);
+    Label1_0 = MakeCaption(QStringLiteral("&Sites:"), "Label1_0", *lstSites);
 
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdRemove = new QPushButton(QStringLiteral("&Remove"), this);
-    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-
-    for (QLabel *label : {Label1_2, Label1_1, Label1_0})
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    const Buttons buttons = MakeButtons();
+    cmdAdd = buttons.add;
+    cmdRemove = buttons.remove;
+    cmdClose = buttons.close;
 
     SetControls({txtSiteName, txtURL, lstSites, cmdAdd, cmdRemove, cmdClose});
     connect(txtURL, &QLineEdit::textChanged, this, &frmWeb::UpdateAdd);
@@ -84,9 +73,7 @@ void frmWeb::placeControls()
     txtURL->setGeometry(TwipsRect(1380, 510, 3105, 285, dpi));
     PlaceLabel(*Label1_0, labelRight, 930, 1020);
     lstSites->setGeometry(TwipsRect(1380, 990, 3135, 1815, dpi));
-    cmdAdd->setGeometry(TwipsRect(660, 2940, 1200, 375, dpi));
-    cmdRemove->setGeometry(TwipsRect(2010, 2940, 1200, 375, dpi));
-    cmdClose->setGeometry(TwipsRect(3330, 2940, 1200, 375, dpi));
+    PlaceButtons(2940);
 }
 
 QString frmWeb::SecondText() const
