@@ -9,9 +9,9 @@
 #include "catalog/sorted_list.h"
 #include "copy/copy_font_files.h"
 #include "platform/font_copy_support.h"
+#include "test_environment.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,23 +22,14 @@
 
 using namespace glyphor;
 
-namespace {
+using glyphor::test::PackageTrueTypeFiles;
 
-QStringList packageFonts()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+namespace {
 
 // count font files spread over folders of one package set each.
 QStringList makeFontFolders(const QString &root, int count)
 {
-    const QStringList sources = packageFonts();
+    const QStringList sources = PackageTrueTypeFiles();
     QStringList folders;
     for (int made = 0, set = 0; made < count && !sources.isEmpty(); ++set) {
         const QString folder = root + QStringLiteral("/set%1").arg(set);

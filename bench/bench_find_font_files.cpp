@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -34,24 +33,15 @@
 
 using namespace glyphor;
 
-namespace {
+using glyphor::test::PackageTrueTypeFiles;
 
-QStringList debianTrueTypeFiles()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
+namespace {
 
 // folders folders of files files each, 50 to a parent: hard links where the
 // file system allows, else symbolic links to the files.
 QStringList makeTree(const QString &root, int folders, int files, bool &hardLinks)
 {
-    const QStringList sources = debianTrueTypeFiles();
+    const QStringList sources = PackageTrueTypeFiles();
     QStringList made;
     hardLinks = true;
     int next = 0;

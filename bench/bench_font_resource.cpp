@@ -2,26 +2,17 @@
 // (make it, read it, delete it), against one fc-scan run over all files.
 #include "catalog/fot_reader.h"
 #include "platform/font_system.h"
+#include "test_environment.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-namespace {
+using glyphor::test::PackageTrueTypeFiles;
 
-QStringList truetypeFiles()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
+namespace {
 
 void reportPerFile(benchmark::State &state, qsizetype fileCount)
 {
@@ -34,7 +25,7 @@ void reportPerFile(benchmark::State &state, qsizetype fileCount)
 
 void BM_MakeAndReadResource(benchmark::State &state)
 {
-    const QStringList files = truetypeFiles();
+    const QStringList files = PackageTrueTypeFiles();
     QTemporaryDir dir;
     const QString resource = dir.filePath(QStringLiteral("bench.fot"));
     const auto fonts = glyphor::makeLinuxFontSystem();
@@ -53,7 +44,7 @@ BENCHMARK(BM_MakeAndReadResource)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FcScanAllFiles(benchmark::State &state)
 {
-    const QStringList files = truetypeFiles();
+    const QStringList files = PackageTrueTypeFiles();
     const QStringList arguments = QStringList{QStringLiteral("--format"), QStringLiteral("%{family[0]}\n")} + files;
     for (auto _ : state) {
         QProcess process;

@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 
@@ -39,18 +38,6 @@ using namespace glyphor::test;
 namespace {
 
 const QString WideFace = DejaVuSansBold;
-
-// Every TrueType file of the font packages, linked into one folder.
-QStringList packageFonts()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
 
 struct PreviewWindow
 {
@@ -78,7 +65,7 @@ struct PreviewWindow
 
 void BM_ShowFontFile(benchmark::State &state)
 {
-    PreviewWindow preview(packageFonts());
+    PreviewWindow preview(PackageTrueTypeFiles());
     frmMain &w = preview.window();
     const int count = MainWindowProbe::filFile(w).ListCount();
     if (count < 2) {

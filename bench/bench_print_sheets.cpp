@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +27,8 @@
 #include <cstdio>
 
 using namespace glyphor;
+
+using glyphor::test::PackageTrueTypeFiles;
 
 namespace {
 
@@ -45,12 +46,7 @@ const QString SampleText = QStringLiteral("The quick brown fox jumps over the la
 // The TrueType files of the font packages, in a stable order.
 QStringList packageFonts(int count)
 {
-    QStringList files;
-    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
+    const QStringList files = PackageTrueTypeFiles();
     // Spread over the packages rather than the first folder only.
     QStringList chosen;
     const double step = files.size() > count ? double(files.size()) / count : 1.0;

@@ -1,6 +1,7 @@
 #include "test_environment.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <cstdlib>
@@ -97,6 +98,17 @@ QString writeFixture(const QString &folder, const QString &name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error(("cannot write " + target).toStdString());
     return target;
+}
+
+QStringList PackageTrueTypeFiles()
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral("/usr/share/fonts/truetype"), {QStringLiteral("*.ttf")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
 }
 
 } // namespace glyphor::test

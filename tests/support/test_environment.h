@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -23,6 +24,10 @@ inline const QString LiberationSans = LiberationDir + QStringLiteral("Liberation
 inline const QString LiberationSerif = LiberationDir + QStringLiteral("LiberationSerif-Regular.ttf");
 inline const QString LiberationSerifItalic = LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf");
 inline const QString LiberationMono = LiberationDir + QStringLiteral("LiberationMono-Regular.ttf");
+
+// Every TrueType file of the installed font packages, sorted: the real fonts
+// the benchmarks work through.
+QStringList PackageTrueTypeFiles();
 
 // Gives the test program its own HOME, XDG folders and fontconfig
 // configuration, so results do not depend on the machine or its user. Made
