@@ -143,7 +143,8 @@ void FontFileSearch::addMatch(const QString &path, const SearchProgress &progres
         progress.matchAdded(index, MatchEntry(name, path));
 }
 
-void FontFileSearch::MatchFileNames(const QString &text, const SearchProgress &progress)
+void FontFileSearch::matchFiles(const std::function<bool(const QString &path)> &matches,
+                                const SearchProgress &progress)
 {
     const QStringList files = m_files.Items();
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -151,25 +152,25 @@ void FontFileSearch::MatchFileNames(const QString &text, const SearchProgress &p
         if (progress.cancelRequested())
             return;
         const QString &path = files.at(i);
-        if (!m_matchedPaths.contains(path) && containsIgnoringCase(fileNameOf(path), text))
+        if (!m_matchedPaths.contains(path) && matches(path))
             addMatch(path, progress);
     }
 }
 
+void FontFileSearch::MatchFileNames(const QString &text, const SearchProgress &progress)
+{
+    matchFiles([&](const QString &path) { return containsIgnoringCase(fileNameOf(path), text); },
+               progress);
+}
+
 void FontFileSearch::MatchTypefaceNames(const QString &text, const SearchProgress &progress)
 {
-    const QStringList files = m_files.Items();
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        progress.drawProgress(percentOf(i, files.size()));
-        if (progress.cancelRequested())
-            return;
-        const QString &path = files.at(i);
-        if (m_matchedPaths.contains(path))
-            continue;
-        const QString name = TypefaceName(path);
-        if (!name.isEmpty() && containsIgnoringCase(name, text))
-            addMatch(path, progress);
-    }
+    matchFiles(
+        [&](const QString &path) {
+            const QString name = TypefaceName(path);
+            return !name.isEmpty() && containsIgnoringCase(name, text);
+        },
+        progress);
 }
 
 QString FontFileSearch::TypefaceName(const QString &path)

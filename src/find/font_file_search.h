@@ -79,6 +79,10 @@ private:
     void clearLists();
     void addFolder(const QString &path, const FolderId &id);
     void addMatch(const QString &path, const SearchProgress &progress);
+    // One matching step: every listed file not matched yet that matches is
+    // added, with the bar and the cancel test before each file.
+    void matchFiles(const std::function<bool(const QString &path)> &matches,
+                    const SearchProgress &progress);
     static int percentOf(qsizetype index, qsizetype count);
 
     std::uint64_t m_volume = 0;
