@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QHash>
-#include <QMap>
 #include <QSizeF>
 #include <QString>
 
@@ -88,11 +87,6 @@ public:
     int PageWidth() const;
     int PageHeight() const;
 
-    // Settings kept for the program (5, 14, 15 and 16, which holds the
-    // document until it is printed; it is always held here).
-    void SetSetting(int member, int value) { m_settings[member] = value; }
-    int Setting(int member) const { return m_settings.value(member); }
-
     // Start, new page, end, print the ended document, abandon. Printing
     // raises RuntimeError when the output could not be written, and 482
     // after a printer refused the job (the pages are then in a PDF file,
@@ -165,7 +159,6 @@ private:
     int m_marginTop = 0;
     int m_marginBottom = 0;
     QSizeF m_page;
-    QMap<int, int> m_settings;
 
     State m_state = State::Idle;
     std::vector<PrintedPage> m_pages;

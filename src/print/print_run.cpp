@@ -49,8 +49,7 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
     m_printed = false;
     Globals &globals = m_services.globals;
     PrintDocument &doc = m_services.document;
-    StopAt = -1;
-    TempFOTPath.clear();
+    m_state = PrintRunState();
     bool nothingToPrint = false;
 
     // When the run's own steps fail, nothing of the document is printed.
@@ -60,7 +59,7 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
         else
             FillAllItemNameArray();
         SetPrePrintVariables();
-        if (ItemCount == 0) {
+        if (m_state.ItemCount == 0) {
             nothingToPrint = true;
             return;
         }
@@ -86,7 +85,7 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
         m_view.resetPointer();
     });
 
-    const bool ownFolder = PrintFileDir == globals.FontDir;
+    const bool ownFolder = m_state.PrintFileDir == globals.FontDir;
     if (m_input.filesView && !ownFolder && globals.CancelRequested == False && m_printed) {
         m_services.dialogs.MsgBox(QStringLiteral("To ensure the fonts print correctly,") + globals.CrLf
                                       + QStringLiteral(" press 'OK' when the last page has been printed."),
@@ -121,6 +120,7 @@ void PrintRun::reportOutcome()
 
 void PrintRun::FillAllItemNameArray()
 {
+    QStringList &ItemNames = m_state.ItemNames;
     ItemNames.clear();
     for (const QString &name : std::as_const(m_input.rowNames)) {
         // The empty grid's one blank row names no font file.
@@ -128,26 +128,27 @@ void PrintRun::FillAllItemNameArray()
             continue;
         ItemNames.append(name);
     }
-    ItemCount = int(ItemNames.size());
+    m_state.ItemCount = int(ItemNames.size());
 }
 
 void PrintRun::FillCheckedItemNameArray()
 {
+    QStringList &ItemNames = m_state.ItemNames;
     ItemNames.clear();
     for (qsizetype row = 0; row < m_input.rowNames.size(); ++row) {
         if (row < m_input.rowChecked.size() && m_input.rowChecked.at(row)
             && !(m_input.filesView && m_input.rowNames.at(row).trimmed().isEmpty()))
             ItemNames.append(m_input.rowNames.at(row));
     }
-    ItemCount = int(ItemNames.size());
+    m_state.ItemCount = int(ItemNames.size());
 }
 
 void PrintRun::SetPrePrintVariables()
 {
     m_services.globals.CancelRequested = False;
-    TTFDir = m_input.folder;
-    PrintSize = std::int16_t(RoundHalfEven(Val(m_input.sizeText.left(2))));
-    PrintText = m_input.sampleText;
+    m_state.TTFDir = m_input.folder;
+    m_state.PrintSize = std::int16_t(RoundHalfEven(Val(m_input.sizeText.left(2))));
+    m_state.PrintText = m_input.sampleText;
 }
 
 void PrintRun::PrinterObjectInitialize()
@@ -156,7 +157,6 @@ void PrintRun::PrinterObjectInitialize()
     // The page size is read once per run; the document lays out on it.
     (void)doc.PageWidth();
     (void)doc.PageHeight();
-    doc.SetSetting(16, True);
     doc.Action(PrintAction::StartDoc);
     doc.SetMarginBottom(Margin);
     doc.SetMarginTop(Margin);
@@ -165,7 +165,6 @@ void PrintRun::PrinterObjectInitialize()
     doc.SetFontName(QStringLiteral("Arial"));
     doc.SetFontBold(false);
     doc.SetFontItalic(false);
-    doc.SetSetting(14, 100);
 }
 
 void PrintRun::PrinterObjectNameBoldItalicSize()
@@ -199,52 +198,38 @@ QString PrintRun::resourcePathFor(const QString &fileName, const QString &fontPa
     }
 }
 
-void PrintRun::CreateTemporaryFonts(const QString &TTFDir, std::int16_t PrintSize,
-                                    const QString &PrintText, int &StopAt)
+void PrintRun::CreateTemporaryFonts(int &stopAt)
 {
-    Q_UNUSED(TTFDir);
-    Q_UNUSED(PrintSize);
-    Q_UNUSED(PrintText);
-    const std::size_t count = std::size_t(std::max(0, StopAt + 1));
-    TempTTFPath.assign(count, QString());
-    TempFOTSource.assign(count, QString());
-    TempFaceName.assign(count, QString());
-    TempPrintName.assign(count, QString());
-    TempFOTPath.assign(count, QString());
-    TempAdded.assign(count, false);
-    TempFaceFamily.assign(count, QString());
-    PrintFileDir = withTrailingSlash(m_input.folder);
+    std::vector<TempFont> &fontsMade = m_state.TempFonts;
+    fontsMade.assign(std::size_t(std::max(0, stopAt + 1)), TempFont());
+    m_state.PrintFileDir = withTrailingSlash(m_input.folder);
 
     FontSystem &fonts = m_services.fonts;
-    const int bound = StopAt;
+    const int bound = stopAt;
     for (int i = 0; i <= bound; ++i) {
         if (m_services.globals.CancelRequested == True) {
-            StopAt = i - 1;
+            stopAt = i - 1;
             return;
         }
-        const std::size_t k = std::size_t(i);
-        const QString name = i < ItemNames.size() ? ItemNames.at(i) : QString();
-        TempTTFPath[k] = PrintFileDir + name;
-        TempFOTSource[k] = m_services.globals.AppDir + name;
+        TempFont &font = fontsMade[std::size_t(i)];
+        const QString name = i < m_state.ItemNames.size() ? m_state.ItemNames.at(i) : QString();
+        font.TTFPath = m_state.PrintFileDir + name;
+        font.FOTSource = m_services.globals.AppDir + name;
         if (!name.trimmed().isEmpty()) {
-            const QString fot = resourcePathFor(name, TempTTFPath[k]);
-            TempFOTPath[k] = fot;
-            fonts.CreateScalableFontResource(0, fot, TempTTFPath[k], QString());
-            TempAdded[k] = fonts.AddFontResource(fot) > 0;
-            if (fileExists(fot)) {
-                QString second;
-                TempFaceName[k] = ReadFOTFaceName(fot, second);
-                TempPrintName[k] = second;
-            }
+            font.fotPath = resourcePathFor(name, font.TTFPath);
+            fonts.CreateScalableFontResource(0, font.fotPath, font.TTFPath, QString());
+            font.added = fonts.AddFontResource(font.fotPath) > 0;
+            if (fileExists(font.fotPath))
+                font.FaceName = ReadFOTFaceName(font.fotPath, font.PrintName);
             // Each file is drawn in its own face, whatever shares its name.
-            if (TempAdded[k])
-                TempFaceFamily[k] = fonts.FaceFamily(fot);
+            if (font.added)
+                font.faceFamily = fonts.FaceFamily(font.fotPath);
         }
         // A file that is no font (or is gone) is listed by its file name.
-        if (TempFaceName[k].isEmpty())
-            TempFaceName[k] = name;
-        m_view.setAction(QStringLiteral("Creating font '") + TempFaceName[k] + QStringLiteral("'"));
-        m_view.drawProgress(percentOf(i, StopAt));
+        if (font.FaceName.isEmpty())
+            font.FaceName = name;
+        m_view.setAction(QStringLiteral("Creating font '") + font.FaceName + QStringLiteral("'"));
+        m_view.drawProgress(percentOf(i, stopAt));
     }
     fonts.BroadcastFontChange();
     m_view.drawProgress(100);
@@ -271,14 +256,16 @@ void PrintRun::CleanupPrintLabels()
 void PrintRun::RemoveTemporaryFonts()
 {
     FontSystem &fonts = m_services.fonts;
-    for (int i = 0; i <= StopAt && i < int(TempFOTPath.size()); ++i) {
+    const int StopAt = m_state.StopAt;
+    for (int i = 0; i <= StopAt && i < int(m_state.TempFonts.size()); ++i) {
         m_view.setAction(QStringLiteral("Cleaning up..."));
         m_view.drawProgress(percentOf(i, StopAt));
         // Only what this run added is taken away: the preview may hold the
         // same resource.
-        if (TempAdded[std::size_t(i)]) {
-            fonts.RemoveFontResource(TempFOTPath[std::size_t(i)]);
-            TempAdded[std::size_t(i)] = false;
+        TempFont &font = m_state.TempFonts[std::size_t(i)];
+        if (font.added) {
+            fonts.RemoveFontResource(font.fotPath);
+            font.added = false;
         }
     }
     fonts.BroadcastFontChange();
@@ -290,19 +277,16 @@ void PrintRun::RemoveTemporaryFonts()
 PrintRun::SheetFont PrintRun::sheetFontOf(int i)
 {
     SheetFont font;
-    const std::size_t k = std::size_t(i);
-    font.path = TempTTFPath[k];
-    font.fotPath = TempFOTPath[k];
-    font.faceFamily = TempFaceFamily[k];
-    font.usable = TempAdded[k];
+    const TempFont &made = m_state.TempFonts[std::size_t(i)];
+    font.path = made.TTFPath;
+    font.faceFamily = made.faceFamily;
+    font.usable = made.added;
     if (font.usable) {
-        QString second;
-        ReadFOTFaceName(font.fotPath, second);
-        font.printName = second;
-        font.bold = m_services.styleReader.GetBold(font.fotPath) != 0;
-        font.italic = m_services.styleReader.GetItalic(font.fotPath) != 0;
+        ReadFOTFaceName(made.fotPath, font.printName);
+        font.bold = m_services.styleReader.GetBold(made.fotPath) != 0;
+        font.italic = m_services.styleReader.GetItalic(made.fotPath) != 0;
     }
-    ItemNames[i] = TempFaceName[k];
+    m_state.ItemNames[i] = made.FaceName;
     return font;
 }
 
@@ -312,7 +296,7 @@ void PrintRun::setPrintedFont(int i, const SheetFont &font)
     if (m_input.filesView)
         doc.SetFontFace(font.printName, font.faceFamily);
     else
-        doc.SetFontName(ItemNames.at(i));
+        doc.SetFontName(m_state.ItemNames.at(i));
 }
 
 void PrintRun::setCourierNew()
@@ -336,7 +320,7 @@ void PrintRun::printPages(const QString &title, const QString &note,
     for (int i = 0;; ++i) {
         if (globals.CancelRequested == True)
             return;
-        if (i > StopAt) {
+        if (i > m_state.StopAt) {
             m_view.drawProgress(100);
             m_view.setAction(QStringLiteral("Sending output to printer..."));
             EndAndPrintDocument();
@@ -345,7 +329,7 @@ void PrintRun::printPages(const QString &title, const QString &note,
         SheetFont font;
         if (m_input.filesView)
             font = sheetFontOf(i);
-        m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(StopAt + 1));
+        m_view.setAction(QStringLiteral("Printing page %1 of %2").arg(i + 1).arg(m_state.StopAt + 1));
         m_view.drawProgress(0);
 
         doc.SetFontBold(false);
@@ -353,8 +337,7 @@ void PrintRun::printPages(const QString &title, const QString &note,
         doc.SetFontSize(14);
         doc.SetFontItalic(false);
         doc.SetFontBold(false);
-        doc.SetSetting(15, 0);
-        doc.Text(ItemNames.at(i));
+        doc.Text(m_state.ItemNames.at(i));
         doc.Text(title);
         doc.Text(globals.CrLf);
         doc.SetFontSize(8);
@@ -371,10 +354,10 @@ void PrintRun::printPages(const QString &title, const QString &note,
         doc.Text(globals.CrLf);
 
         if (m_input.filesView && !font.usable)
-            doc.Text(NotTrueTypeText(ItemNames.at(i)) + globals.CrLf);
+            doc.Text(NotTrueTypeText(m_state.ItemNames.at(i)) + globals.CrLf);
         else if (!body(i, font))
             return;
-        if (i != StopAt)
+        if (i != m_state.StopAt)
             doc.Action(PrintAction::NewPage);
     }
 }
@@ -384,10 +367,9 @@ void PrintRun::PrintAscii()
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
     runSheet([&] {
-        StopAt = ItemCount - 1;
+        m_state.StopAt = m_state.ItemCount - 1;
         if (m_input.filesView)
-            CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
-        doc.SetSetting(5, 4);
+            CreateTemporaryFonts(m_state.StopAt);
         const QString note = QStringLiteral("To use these in a document, hold the 'Alt' key down and type "
                                             "in the corresponding number on the keypad.");
         printPages(QStringLiteral(" - Character Set"), note, [&](int i, const SheetFont &font) {
@@ -426,12 +408,11 @@ void PrintRun::PrintPointSizes()
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
     runSheet([&] {
-        StopAt = ItemCount - 1;
+        m_state.StopAt = m_state.ItemCount - 1;
         const QString sample = m_input.sampleText;
         if (m_input.filesView)
-            CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
+            CreateTemporaryFonts(m_state.StopAt);
         m_view.doEvents();
-        doc.SetSetting(5, 0);
         printPages(QStringLiteral(" - Point Sizes"), QString(), [&](int i, const SheetFont &font) {
             for (const int s : SampleSizes) {
                 if (s <= 24)
@@ -476,17 +457,17 @@ void PrintRun::PrintLineItem()
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
     runSheet([&] {
-        doc.SetSetting(5, 0);
+        int &StopAt = m_state.StopAt;
         StopAt = m_input.listCount - 1;
         if (m_onlyChecked)
-            StopAt = ItemCount - 1;
+            StopAt = m_state.ItemCount - 1;
         // The list can be longer than the names collected (the file list
         // changed since the grid was filled): only collected names print.
-        StopAt = std::min(StopAt, ItemCount - 1);
+        StopAt = std::min(StopAt, m_state.ItemCount - 1);
         if (m_input.filesView) {
-            CreateTemporaryFonts(TTFDir, PrintSize, PrintText, StopAt);
+            CreateTemporaryFonts(StopAt);
             if (globals.CancelRequested == False)
-                PrintTTFLineItems(TTFDir, PrintSize, PrintText);
+                PrintTTFLineItems(m_state.TTFDir, m_state.PrintSize, m_state.PrintText);
         } else {
             doc.Text(QStringLiteral("Fonts installed in Windows printed at ") + m_input.sizeText
                      + QStringLiteral("pt.") + globals.CrLf + globals.CrLf);
@@ -500,27 +481,26 @@ void PrintRun::PrintLineItem()
     });
 }
 
-void PrintRun::LineItemFontPrint(const int &StopAt)
+void PrintRun::LineItemFontPrint(int stopAt)
 {
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
-    const int bound = StopAt;
     RunReported(m_services.dialogs, [&] {
-        for (int i = 0; i <= bound && globals.CancelRequested != True; ++i) {
-            const QString name = ItemNames.at(i);
+        for (int i = 0; i <= stopAt && globals.CancelRequested != True; ++i) {
+            const QString name = m_state.ItemNames.at(i);
             m_view.setAction(QStringLiteral("Printing font '") + name + QStringLiteral("'"));
-            m_view.drawProgress(percentOf(i, StopAt));
+            m_view.drawProgress(percentOf(i, stopAt));
             PrinterObjectNameBoldItalicSize();
             doc.SetFontUnderline(true);
             doc.Text(name);
             doc.SetFontUnderline(false);
             doc.Text(globals.CrLf);
             doc.SetFontName(name);
-            doc.SetFontSize(PrintSize);
+            doc.SetFontSize(m_state.PrintSize);
             if (doc.FontName() != name) {
                 doc.Text(NotTrueTypeText(name));
             } else {
-                for (const QChar c : std::as_const(PrintText))
+                for (const QChar c : std::as_const(m_state.PrintText))
                     doc.Text(QString(c));
             }
             doc.Text(globals.CrLf);
@@ -529,36 +509,35 @@ void PrintRun::LineItemFontPrint(const int &StopAt)
     }, m_view.resetPointer);
 }
 
-void PrintRun::PrintTTFLineItems(const QString &TTFDir, const std::int16_t &PrintSize,
-                                 const QString &PrintText)
+void PrintRun::PrintTTFLineItems(const QString &ttfDir, std::int16_t printSize, const QString &printText)
 {
     PrintDocument &doc = m_services.document;
     Globals &globals = m_services.globals;
     RunReported(m_services.dialogs, [&] {
         doc.SetFontSize(12);
-        doc.Text(QStringLiteral("Fonts in the '") + TTFDir + QStringLiteral("' directory printed at ")
+        doc.Text(QStringLiteral("Fonts in the '") + ttfDir + QStringLiteral("' directory printed at ")
                  + m_input.sizeText + QStringLiteral("pt.") + globals.CrLf + globals.CrLf);
-        const int bound = StopAt;
+        const int bound = m_state.StopAt;
         for (int i = 0;; ++i) {
             if (i > bound || globals.CancelRequested == True)
                 return;
-            const std::size_t k = std::size_t(i);
-            m_view.setAction(QStringLiteral("Printing font '") + TempFaceName[k] + QStringLiteral("'"));
-            m_view.drawProgress(percentOf(i, StopAt));
+            const TempFont &font = m_state.TempFonts[std::size_t(i)];
+            m_view.setAction(QStringLiteral("Printing font '") + font.FaceName + QStringLiteral("'"));
+            m_view.drawProgress(percentOf(i, bound));
             doc.SetFontSize(8);
             setCourierNew();
             doc.SetFontUnderline(true);
-            doc.Text(TempFaceName[k] + QStringLiteral("; ") + TempTTFPath[k].toLower());
+            doc.Text(font.FaceName + QStringLiteral("; ") + font.TTFPath.toLower());
             doc.SetFontUnderline(false);
             doc.Text(globals.CrLf);
-            if (!TempAdded[k]) {
-                doc.Text(NotTrueTypeText(TempFaceName[k]));
+            if (!font.added) {
+                doc.Text(NotTrueTypeText(font.FaceName));
             } else {
-                doc.SetFontFace(TempPrintName[k], TempFaceFamily[k]);
-                doc.SetFontBold(m_services.styleReader.GetBold(TempFOTPath[k]) != 0);
-                doc.SetFontItalic(m_services.styleReader.GetItalic(TempFOTPath[k]) != 0);
-                doc.SetFontSize(PrintSize);
-                for (const QChar c : PrintText)
+                doc.SetFontFace(font.PrintName, font.faceFamily);
+                doc.SetFontBold(m_services.styleReader.GetBold(font.fotPath) != 0);
+                doc.SetFontItalic(m_services.styleReader.GetItalic(font.fotPath) != 0);
+                doc.SetFontSize(printSize);
+                for (const QChar c : printText)
                     doc.Text(QString(c));
             }
             doc.Text(globals.CrLf);

@@ -53,6 +53,32 @@ struct PrintRunServices
     PrintDocument &document;
 };
 
+// One entry of the temporary-font table: a font file of the run made a
+// temporary font.
+struct TempFont
+{
+    QString TTFPath;    // the font file's full path
+    QString FOTSource;  // AppDir + the file name
+    QString FaceName;   // the typeface name read from its resource file
+    QString PrintName;  // the second name read with it
+    QString fotPath;    // the resource file made for it
+    QString faceFamily; // the family its own face is drawn by
+    bool added = false; // in the font table by this run, not yet removed
+};
+
+// What a run works on, rebuilt by each run.
+struct PrintRunState
+{
+    QStringList ItemNames; // entry i is the run's item number i + 1
+    int ItemCount = 0;
+    int StopAt = -1; // the last item to print, counting from 0; -1 none
+    QString TTFDir;  // the font files view's folder
+    std::int16_t PrintSize = 0;
+    QString PrintText;
+    QString PrintFileDir; // TTFDir with its trailing slash
+    std::vector<TempFont> TempFonts;
+};
+
 // A print run: the names of the checked or all rows of a view, the print
 // document started, the chosen sheet composed (font files made temporary
 // fonts first), the document printed or abandoned, temporary fonts removed.
@@ -68,13 +94,17 @@ public:
     // Note"; temporary fonts are removed on every way out.
     void Run(const PrintRunInput &input, PrintStyle style, bool onlyChecked);
 
+    // The state of the last run.
+    const PrintRunState &State() const { return m_state; }
+
     void FillCheckedItemNameArray();
     void FillAllItemNameArray();
     void SetPrePrintVariables();
     void PrinterObjectInitialize();
     void PrinterObjectNameBoldItalicSize();
-    void CreateTemporaryFonts(const QString &TTFDir, std::int16_t PrintSize,
-                              const QString &PrintText, int &StopAt);
+    // Makes entries 0 to stopAt temporary fonts; a Cancel lowers stopAt to
+    // the last entry made.
+    void CreateTemporaryFonts(int &stopAt);
     void EndAndPrintDocument();
     void CleanupPrintLabels();
     void RemoveTemporaryFonts();
@@ -82,34 +112,14 @@ public:
     void PrintAscii();
     void PrintPointSizes();
     void PrintLineItem();
-    void LineItemFontPrint(const int &StopAt);
-    void PrintTTFLineItems(const QString &TTFDir, const std::int16_t &PrintSize,
-                           const QString &PrintText);
-
-    // The run's state, readable for its users and tests.
-    QStringList ItemNames; // entry i is the run's item number i + 1
-    int ItemCount = 0;
-    int StopAt = -1;
-    QString TTFDir;
-    std::int16_t PrintSize = 0;
-    QString PrintText;
-    QString PrintFileDir;
-    std::vector<QString> TempTTFPath;
-    std::vector<QString> TempFOTSource;
-    std::vector<QString> TempFaceName;
-    std::vector<QString> TempPrintName;
-
-    // The resource file of each temporary font, whether it was added, and
-    // the family its own face is drawn by.
-    std::vector<QString> TempFOTPath;
-    std::vector<bool> TempAdded;
-    std::vector<QString> TempFaceFamily;
+    void LineItemFontPrint(int stopAt);
+    void PrintTTFLineItems(const QString &ttfDir, std::int16_t printSize, const QString &printText);
 
 private:
+    // A font file's font as a sheet prints it.
     struct SheetFont
     {
         QString path;
-        QString fotPath;
         QString printName;
         QString faceFamily;
         bool usable = true;
@@ -136,6 +146,7 @@ private:
     PrintRunServices m_services;
     PrintRunView m_view;
     PrintRunInput m_input;
+    PrintRunState m_state;
     bool m_onlyChecked = false;
     bool m_printed = false;
 };

@@ -261,7 +261,6 @@ TEST_F(PrintDocumentTest, NewPageActionStartsAPageAtTheTop)
 TEST_F(PrintDocumentTest, PagesAreHeldUntilPrintedAndAbandonDiscardsThem)
 {
     startDocument();
-    doc->SetSetting(16, -1);
     doc->Text(QStringLiteral("Held text"));
     doc->Action(PrintAction::NewPage);
     doc->Text(QStringLiteral("Second page"));
@@ -285,15 +284,11 @@ TEST_F(PrintDocumentTest, PagesAreHeldUntilPrintedAndAbandonDiscardsThem)
     EXPECT_EQ(printer->jobs.size(), 1u);
 }
 
-TEST_F(PrintDocumentTest, SettingsAndPageSizeAreKept)
+TEST_F(PrintDocumentTest, PageSizeIsThePrintersPaper)
 {
     printer->pageTwips = QSizeF(12240, 15840);
     EXPECT_EQ(doc->PageWidth(), 12240);
     EXPECT_EQ(doc->PageHeight(), 15840);
-    for (const auto &[member, value] : {std::pair{5, 4}, {14, 100}, {15, 0}, {16, -1}}) {
-        doc->SetSetting(member, value);
-        EXPECT_EQ(doc->Setting(member), value);
-    }
 }
 
 TEST_F(PrintDocumentTest, APrinterThatRefusesTheJobRaisesPrinterErrorWithTheFileKept)

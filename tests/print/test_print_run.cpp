@@ -209,7 +209,7 @@ TEST_F(PrintRunTest, ThreeFontsPrintThreePagesAndOnlyCheckedRowsWhenAsked)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(textOf(pages[0][0]), QStringLiteral("DejaVu Serif - Point Sizes"));
     EXPECT_EQ(textOf(pages[1][0]), QStringLiteral("Liberation Sans - Point Sizes"));
-    EXPECT_EQ(run->ItemNames, (QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Sans")}));
+    EXPECT_EQ(run->State().ItemNames, (QStringList{QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Sans")}));
 }
 
 TEST_F(PrintRunTest, PointSizesShowSevenUnderlinedLabelsEachWithTheSample)
@@ -425,7 +425,7 @@ TEST_F(PrintRunTest, CancelWhileCreatingFontsRemovesExactlyThoseCreated)
     EXPECT_EQ(fonts->created.size(), 2u);
     EXPECT_TRUE(fonts->added.isEmpty());
     EXPECT_TRUE(printer->jobs.empty());
-    EXPECT_EQ(run->StopAt, 1);
+    EXPECT_EQ(run->State().StopAt, 1);
 }
 
 TEST_F(PrintRunTest, FilesOfTheUsersFontFolderStayAddedWithoutTheConfirmation)
