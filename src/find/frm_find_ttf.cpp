@@ -45,9 +45,42 @@ const QString Caption = QStringLiteral("Find a font file");
 // them after every file would cost more than the files.
 constexpr qint64 EventTurnMs = 20;
 
+// The pieces of an entry that fit a line of width each, the first piece on
+// a line of firstWidth: a piece ends after the last "/" or blank that fits,
+// else at the last character that fits; at least one character per piece.
+QStringList wrapEntry(const QString &entry, double firstWidth, double width, const QFontMetricsF &metrics)
+{
+    QStringList pieces;
+    qsizetype from = 0;
+    double room = firstWidth;
+    while (from < entry.size()) {
+        qsizetype fits = from;
+        qsizetype lastBreak = -1;
+        double used = 0;
+        while (fits < entry.size()) {
+            // Whole characters only: a surrogate pair is never split.
+            const qsizetype length = entry.at(fits).isHighSurrogate() && fits + 1 < entry.size() ? 2 : 1;
+            used += metrics.horizontalAdvance(entry.mid(fits, length));
+            if (used > room && fits > from)
+                break;
+            fits += length;
+            const QChar last = entry.at(fits - 1);
+            if (last == u'/' || last == u' ')
+                lastBreak = fits;
+        }
+        const qsizetype end = fits < entry.size() && lastBreak > from ? lastBreak : fits;
+        pieces.append(entry.mid(from, end - from));
+        from = end;
+        room = width;
+    }
+    if (pieces.isEmpty())
+        pieces.append(QString());
+    return pieces;
+}
+
 // Plain lines on pages in the given font: one entry per line, a new page
-// when one is full, half an inch of margin; a line longer than the page is
-// cut at its edge, as a printer's plain text is.
+// when one is full, half an inch of margin; an entry longer than the line
+// goes on over indented continuation lines, so no part of a path is lost.
 bool paintLines(QPagedPaintDevice &device, const QStringList &lines, const QFont &font)
 {
     QPainter painter;
@@ -58,15 +91,20 @@ bool paintLines(QPagedPaintDevice &device, const QStringList &lines, const QFont
     const double margin = device.logicalDpiY() / 2.0;
     const double left = device.logicalDpiX() / 2.0;
     const double bottom = device.height() - margin;
+    const double width = device.width() - 2.0 * left;
+    const double indent = metrics.horizontalAdvance(QStringLiteral("    "));
     double y = margin;
     for (const QString &line : lines) {
-        if (y + metrics.height() > bottom && y > margin) {
-            if (!device.newPage())
-                return false;
-            y = margin;
+        const QStringList pieces = wrapEntry(line, width, width - indent, metrics);
+        for (qsizetype k = 0; k < pieces.size(); ++k) {
+            if (y + metrics.height() > bottom && y > margin) {
+                if (!device.newPage())
+                    return false;
+                y = margin;
+            }
+            painter.drawText(QPointF(k == 0 ? left : left + indent, y + metrics.ascent()), pieces.at(k));
+            y += metrics.lineSpacing();
         }
-        painter.drawText(QPointF(left, y + metrics.ascent()), line);
-        y += metrics.lineSpacing();
     }
     return painter.end();
 }

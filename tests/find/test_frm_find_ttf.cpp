@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -472,6 +473,58 @@ TEST_F(FrmFindTTFTest, AStartFolderRemovedBeforeTheSearchIsReportedAndTheDialogR
 class PrintListTest : public FrmFindTTFTest
 {
 };
+
+TEST_F(PrintListTest, AnEntryLongerThanTheLineGoesOnOverIndentedLines)
+{
+    ASSERT_TRUE(scheduler && scheduler->running()) << scheduler->error().toStdString();
+    // One folder name longer than a whole line (no place to break in it), and
+    // a path that needs several lines.
+    const QString deep = tree + QStringLiteral("/b/") + QString(120, u'x') + QStringLiteral("/")
+                         + QStringLiteral("folder ").repeated(12).trimmed();
+    ASSERT_TRUE(QDir().mkpath(deep));
+    copyFixture(Mono, deep, QStringLiteral("far away mono.ttf"));
+    const auto d = open();
+    search(*d, QStringLiteral("mono"));
+    ASSERT_EQ(matches(*d)->count(), 2);
+    const QStringList lines = entries(*d);
+
+    const int before = int(scheduler->waitForJobs(0, 0).size());
+    button(*d, "cmdPrintList")->click();
+    const QStringList jobs = scheduler->waitForJobs(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    // Every character of every entry is on the paper, in order.
+    const auto squeezed = [](QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const QString printed = squeezed(pdfText(jobs.last()));
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        const qsizetype found = printed.indexOf(squeezed(line), at);
+        ASSERT_GE(found, 0) << line.toStdString() << " not whole in:\n" << pdfText(jobs.last()).toStdString();
+        at = found + 1;
+    }
+    // The long entry starts at the margin and goes on over indented lines;
+    // the short one keeps one line.
+    const QStringList laid = pdfText(jobs.last(), true).split(u'\n', Qt::SkipEmptyParts);
+    const QString longEntry = lines.at(0).size() > lines.at(1).size() ? lines.at(0) : lines.at(1);
+    const QString shortEntry = lines.at(0).size() > lines.at(1).size() ? lines.at(1) : lines.at(0);
+    qsizetype first = 0;
+    while (first < laid.size()
+           && !(longEntry.startsWith(laid.at(first).trimmed()) && laid.at(first).trimmed() != shortEntry))
+        ++first;
+    ASSERT_LT(first, laid.size()) << pdfText(jobs.last(), true).toStdString();
+    const qsizetype firstIndent = laid.at(first).indexOf(QRegularExpression(QStringLiteral("\\S")));
+    int continued = 0;
+    for (qsizetype k = first + 1;
+         k < laid.size() && !laid.at(k).trimmed().isEmpty() && !laid.at(k).contains(QStringLiteral("; "));
+         ++k) {
+        EXPECT_GT(laid.at(k).indexOf(QRegularExpression(QStringLiteral("\\S"))), firstIndent)
+            << laid.at(k).toStdString();
+        ++continued;
+    }
+    EXPECT_GE(continued, 3);
+    EXPECT_EQ(laid.filter(shortEntry).size(), 1);
+}
 
 TEST_F(PrintListTest, PrintsEachMatchAsALineOnTheDefaultPrinterElseInAPdf)
 {
