@@ -347,7 +347,8 @@ void PrintRun::printPages(const QString &title, const QString &note,
         if (m_input.filesView) {
             if (!note.isEmpty())
                 doc.Text(globals.CrLf);
-            doc.Text(QStringLiteral("Font file:  ") + font.path.toLower());
+            // Paths name files by their exact bytes: never case-folded.
+            doc.Text(QStringLiteral("Font file:  ") + font.path);
         }
         doc.SetFontItalic(false);
         doc.Text(globals.CrLf);
@@ -527,7 +528,7 @@ void PrintRun::PrintTTFLineItems(const QString &ttfDir, std::int16_t printSize, 
             doc.SetFontSize(8);
             setCourierNew();
             doc.SetFontUnderline(true);
-            doc.Text(font.FaceName + QStringLiteral("; ") + font.TTFPath.toLower());
+            doc.Text(font.FaceName + QStringLiteral("; ") + font.TTFPath);
             doc.SetFontUnderline(false);
             doc.Text(globals.CrLf);
             if (!font.added) {

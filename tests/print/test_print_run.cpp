@@ -279,8 +279,10 @@ TEST_F(PrintRunTest, FontFilesPrintUnderTheirTypefaceNamesWithTheirStylesAndAreR
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(textOf(pages[0][0]), QStringLiteral("DejaVu Sans - Character Set"));
     EXPECT_EQ(textOf(pages[1][0]), QStringLiteral("DejaVu Serif Bold Italic - Character Set"));
-    EXPECT_EQ(textOf(pages[1][2]),
-              QStringLiteral("Font file:  ") + (input.folder + QStringLiteral("/DejaVuSerif-BoldItalic.ttf")).toLower());
+    // The path as it is, never lower-cased.
+    const QString path = input.folder + QStringLiteral("/DejaVuSerif-BoldItalic.ttf");
+    EXPECT_EQ(textOf(pages[1][2]), QStringLiteral("Font file:  ") + path);
+    EXPECT_TRUE(glyphor::test::pdfText(printer->jobs[0].pdf).contains(path));
     // Characters bold italic as the file is, code labels regular.
     const Line &row = pages[1][4];
     EXPECT_FALSE(row[0].bold || row[0].italic);
@@ -328,11 +330,13 @@ TEST_F(PrintRunTest, LinePerFontOfFontFilesNamesEachFileAndItsPath)
     EXPECT_EQ(textOf(lines[0]), QStringLiteral("Fonts in the '") + input.folder
                                     + QStringLiteral("' directory printed at 12pt."));
     EXPECT_EQ(lines[0][0].size, 12);
-    EXPECT_EQ(textOf(lines[1]), QStringLiteral("DejaVu Sans; ") + (input.folder + QStringLiteral("/dejavusans.ttf")).toLower());
+    EXPECT_EQ(textOf(lines[1]), QStringLiteral("DejaVu Sans; ") + input.folder + QStringLiteral("/DejaVuSans.ttf"));
     EXPECT_TRUE(lines[1][0].underline);
     EXPECT_EQ(textOf(lines[2]), QStringLiteral("abc"));
     EXPECT_EQ(lines[2][0].size, 12);
-    EXPECT_EQ(textOf(lines[3]), QStringLiteral("DejaVu Serif; ") + (input.folder + QStringLiteral("/dejavuserif.ttf")).toLower());
+    EXPECT_EQ(textOf(lines[3]), QStringLiteral("DejaVu Serif; ") + input.folder + QStringLiteral("/DejaVuSerif.ttf"));
+    EXPECT_TRUE(glyphor::test::pdfText(printer->jobs[0].pdf)
+                    .contains(QStringLiteral("DejaVu Serif; ") + input.folder + QStringLiteral("/DejaVuSerif.ttf")));
 }
 
 TEST_F(PrintRunTest, AResourceLeftForAnotherFileOfTheSameNameIsNotUsed)
