@@ -340,7 +340,10 @@ void PrintDocument::endLine()
 
 void PrintDocument::newPage()
 {
-    m_pages.emplace_back();
+    // A page is started only when something is printed on it: a page that
+    // holds nothing yet is used from its top instead.
+    if (m_pages.empty() || !m_pages.back().runs.empty())
+        m_pages.emplace_back();
     m_y = m_marginTop;
 }
 
@@ -363,6 +366,9 @@ void PrintDocument::Action(int action)
             return;
         if (!m_line.empty())
             endLine();
+        // Blank lines that ran over the last page print nothing.
+        if (m_pages.size() > 1 && m_pages.back().runs.empty())
+            m_pages.pop_back();
         m_state = State::Ended;
         return;
     case PrintAction::AbandonDoc:

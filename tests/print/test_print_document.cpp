@@ -258,6 +258,52 @@ TEST_F(PrintDocumentTest, NewPageActionStartsAPageAtTheTop)
     EXPECT_DOUBLE_EQ(doc->Pages()[0].runs[0].y, doc->Pages()[1].runs[0].y);
 }
 
+// A page is started only when something is printed on it: a page filled
+// exactly, followed by a line end or a new page, leaves no blank page.
+TEST_F(PrintDocumentTest, NoPageIsLeftBlank)
+{
+    // How many lines fill a page.
+    startDocument();
+    for (int i = 0; i < 200; ++i)
+        doc->Text(QStringLiteral("Line %1\r\n").arg(i));
+    const int perPage = int(doc->Pages().at(0).runs.size());
+    ASSERT_GT(perPage, 10);
+
+    struct Case
+    {
+        const char *name;
+        QString after; // written after a full page; "|" is a new page
+        int pages;
+        QString lastPageStart;
+    };
+    const Case cases[] = {
+        {"line end, new page, text", QStringLiteral("\r\n|next"), 2, QStringLiteral("next")},
+        {"line end, then the end", QStringLiteral("\r\n"), 1, QString()},
+        {"new page, then the end", QStringLiteral("|"), 1, QString()},
+        {"blank lines, new page, text", QStringLiteral("\r\n\r\n\r\n|next"), 2, QStringLiteral("next")},
+        {"new page twice, text", QStringLiteral("||next"), 2, QStringLiteral("next")},
+        {"line end, text", QStringLiteral("\r\nnext"), 2, QStringLiteral("next")},
+    };
+    for (const Case &c : cases) {
+        startDocument();
+        for (int i = 0; i < perPage; ++i)
+            doc->Text(QStringLiteral("Line %1\r\n").arg(i));
+        const QStringList parts = c.after.split(u'|');
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            if (k > 0)
+                doc->Action(PrintAction::NewPage);
+            doc->Text(parts.at(k));
+        }
+        doc->Action(PrintAction::PrintDoc);
+        ASSERT_EQ(doc->Pages().size(), std::size_t(c.pages)) << c.name;
+        EXPECT_EQ(glyphor::test::pdfPageCount(printer->jobs.back().pdf), c.pages) << c.name;
+        if (c.pages > 1) {
+            ASSERT_FALSE(doc->Pages().back().runs.empty()) << c.name;
+            EXPECT_EQ(doc->Pages().back().runs.front().text, c.lastPageStart) << c.name;
+        }
+    }
+}
+
 TEST_F(PrintDocumentTest, PagesAreHeldUntilPrintedAndAbandonDiscardsThem)
 {
     startDocument();
