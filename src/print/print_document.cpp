@@ -178,6 +178,7 @@ void PrintDocument::start()
     m_pages.emplace_back();
     m_x = m_marginLeft;
     m_y = m_marginTop;
+    m_fitLines = 0;
     m_state = State::Open;
 }
 
@@ -309,7 +310,14 @@ void PrintDocument::endLine()
     }
     if (!any)
         line = metricsOf(currentFont());
-    const double height = line.ascent + line.descent + line.leading;
+    double height = line.ascent + line.descent + line.leading;
+    if (m_fitLines > 0) {
+        --m_fitLines;
+        if (height > m_linePitch) {
+            line.ascent *= m_linePitch / height;
+            height = m_linePitch;
+        }
+    }
     const double bottom = m_page.height() - m_marginBottom;
     if (m_y + height > bottom + Slack && m_y > m_marginTop + Slack)
         newPage();
@@ -338,8 +346,16 @@ void PrintDocument::endLine()
     m_y += height;
 }
 
+void PrintDocument::FitLines(int lines)
+{
+    const double left = m_page.height() - m_marginBottom - m_y;
+    m_fitLines = lines > 0 && left > 0 ? lines : 0;
+    m_linePitch = m_fitLines > 0 ? left / m_fitLines : 0;
+}
+
 void PrintDocument::newPage()
 {
+    m_fitLines = 0;
     // A page is started only when something is printed on it: a page that
     // holds nothing yet is used from its top instead.
     if (m_pages.empty() || !m_pages.back().runs.empty())

@@ -78,6 +78,11 @@ public:
     // document is started.
     void Text(const QString &text);
 
+    // The next `lines` lines share what is left of the page: a line taller
+    // than its share is set at that pitch, so that all of them fit above
+    // the bottom margin. Lines that fit as they are keep their height.
+    void FitLines(int lines);
+
     void SetMarginLeft(int twips) { m_marginLeft = twips; }
     void SetMarginRight(int twips) { m_marginRight = twips; }
     void SetMarginTop(int twips) { m_marginTop = twips; }
@@ -165,6 +170,8 @@ private:
     std::vector<Piece> m_line;
     double m_x = 0;
     double m_y = 0;
+    int m_fitLines = 0;      // lines left that share the space below
+    double m_linePitch = 0;  // the most each of them may take
     QString m_destination;
     bool m_printerFailed = false;
     bool m_destinationIsFile = false;

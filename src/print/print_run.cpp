@@ -374,6 +374,9 @@ void PrintRun::PrintAscii()
         const QString note = QStringLiteral("To use these in a document, hold the 'Alt' key down and type "
                                             "in the corresponding number on the keypad.");
         printPages(QStringLiteral(" - Character Set"), note, [&](int i, const SheetFont &font) {
+            // A font's sheet is one page, also for a font whose lines are
+            // taller than 46 rows leave room for.
+            doc.FitLines(46);
             for (int r = 24; r <= 69; ++r) {
                 doc.Text(globals.TabChar);
                 m_view.drawProgress(int(std::lround((r - 24) * 100.0 / 45.0)));

@@ -258,6 +258,41 @@ TEST_F(PrintDocumentTest, NewPageActionStartsAPageAtTheTop)
     EXPECT_DOUBLE_EQ(doc->Pages()[0].runs[0].y, doc->Pages()[1].runs[0].y);
 }
 
+TEST_F(PrintDocumentTest, FittedLinesShareTheRestOfThePageOnlyWhenTheyWouldRunOver)
+{
+    const auto baselines = [&](int fit, int lines) {
+        startDocument();
+        doc->Text(QStringLiteral("Heading\r\n"));
+        if (fit > 0)
+            doc->FitLines(fit);
+        for (int i = 0; i < lines; ++i)
+            doc->Text(QStringLiteral("Row %1\r\n").arg(i));
+        doc->Action(PrintAction::EndDoc);
+        std::vector<std::pair<std::size_t, double>> result;
+        for (std::size_t p = 0; p < doc->Pages().size(); ++p)
+            for (const TextRun &run : doc->Pages()[p].runs)
+                result.emplace_back(p, run.y);
+        return result;
+    };
+    // Lines that fit keep their own height.
+    EXPECT_EQ(baselines(10, 10), baselines(0, 10));
+    // 400 lines of 10 points run over a page; fitted, they share it evenly.
+    ASSERT_GT(baselines(0, 400).back().first, 0u);
+    const auto fitted = baselines(400, 400);
+    ASSERT_EQ(fitted.size(), 401u);
+    EXPECT_EQ(fitted.back().first, 0u);
+    EXPECT_LE(fitted.back().second, printer->pageTwips.height() - Margin);
+    const double pitch = fitted[2].second - fitted[1].second;
+    EXPECT_NEAR(fitted[400].second - fitted[300].second, 100 * pitch, 0.01);
+    // Only the lines asked for are fitted: the next runs on as before.
+    startDocument();
+    doc->FitLines(1);
+    doc->Text(QStringLiteral("one\r\n"));
+    for (int i = 0; i < 400; ++i)
+        doc->Text(QStringLiteral("Row %1\r\n").arg(i));
+    EXPECT_GT(doc->Pages().size(), 1u);
+}
+
 // A page is started only when something is printed on it: a page filled
 // exactly, followed by a line end or a new page, leaves no blank page.
 TEST_F(PrintDocumentTest, NoPageIsLeftBlank)

@@ -296,6 +296,54 @@ TEST_F(PrintRunTest, FontFilesPrintUnderTheirTypefaceNamesWithTheirStylesAndAreR
     EXPECT_EQ(dialogs.messages(QStringLiteral("Printing fonts"))[0].buttons, Mb::Information);
 }
 
+// A copy of a font file whose line height is raised by a line gap of two
+// ems in its horizontal header, as fonts with tall line metrics have.
+QByteArray withTallLines(const QString &fontFile)
+{
+    QFile file(fontFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray font = file.readAll();
+    const auto u16 = [&](qsizetype at) { return (quint8(font[at]) << 8) | quint8(font[at + 1]); };
+    const auto u32 = [&](qsizetype at) { return (quint32(u16(at)) << 16) | quint32(u16(at + 2)); };
+    const int tables = u16(4);
+    for (int t = 0; t < tables; ++t) {
+        const qsizetype record = 12 + 16 * t;
+        if (font.mid(record, 4) != "hhea")
+            continue;
+        const qsizetype lineGap = qsizetype(u32(record + 8)) + 8;
+        const int gap = 2 * 2048; // DejaVu has 2048 units per em
+        font[lineGap] = char(gap >> 8);
+        font[lineGap + 1] = char(gap & 0xff);
+        return font;
+    }
+    return {};
+}
+
+TEST_F(PrintRunTest, ACharacterSetIsOnePagePerFontWhateverItsLineHeight)
+{
+    const QByteArray tall = withTallLines(DejaVuDir + QStringLiteral("DejaVuSans.ttf"));
+    ASSERT_FALSE(tall.isEmpty());
+    glyphor::test::writeFixture(m_fontsFolder.path(), QStringLiteral("Tall.ttf"), tall);
+    for (const QSizeF paper : {QSizeF(11906, 16838), QSizeF(12240, 15840)}) {
+        printer->pageTwips = paper;
+        run->Run(files({QStringLiteral("Tall.ttf"), QStringLiteral("DejaVuSerif.ttf")}),
+                 PrintStyle::CharacterSet, false);
+        ASSERT_EQ(printer->jobs.size(), paper.width() < 12000 ? 1u : 2u);
+        EXPECT_EQ(glyphor::test::pdfPageCount(printer->jobs.back().pdf), 2);
+        const auto pages = printedLines();
+        ASSERT_EQ(pages.size(), 2u);
+        for (const std::vector<Line> &page : pages) {
+            // Title, note, file line and the 46 rows, the last above the
+            // bottom margin.
+            ASSERT_EQ(page.size(), 3u + 46u);
+            EXPECT_TRUE(textOf(page.back()).startsWith(QStringLiteral("69:")));
+            EXPECT_LE(page.back().front().y, paper.height() - 385);
+        }
+        EXPECT_EQ(textOf(pages[0][0]), QStringLiteral("DejaVu Sans - Character Set"));
+    }
+}
+
 TEST_F(PrintRunTest, EachFontFileIsPrintedInItsOwnFace)
 {
     // Three files of one family name, the regular one also installed.
