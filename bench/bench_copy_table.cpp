@@ -60,9 +60,7 @@ void BM_DetermineFontFiles(benchmark::State &state)
     std::size_t listed = 0;
     int matched = 0;
     for (auto _ : state) {
-        ListedFamilyReader reader;
-        const std::vector<FontFileEntry> table = BuildFontFileTable(
-            folders, [&reader](const QString &path) { return reader.Family(path); }, [](int) {});
+        const std::vector<FontFileEntry> table = BuildFontFileTable(folders, ListedFamily, [](int) {});
         SortedList lstDupes;
         MatchCheckedTypefaces(table, checked, lstDupes);
         listed = table.size();

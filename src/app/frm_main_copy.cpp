@@ -7,6 +7,7 @@
 #include "base/form_tools.h"
 #include "base/globals.h"
 #include "copy/copy_font_files.h"
+#include "copy/copy_run_names.h"
 #include "copy/destination.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -88,10 +89,8 @@ void frmMain::selCopytoDisk_Click()
             progress->show();
             QCoreApplication::processEvents();
 
-            ListedFamilyReader reader;
-            const std::vector<FontFileEntry> table = BuildFontFileTable(
-                m_services.system.FontFolders(),
-                [&reader](const QString &path) { return reader.Family(path); }, drawProgress);
+            const std::vector<FontFileEntry> table =
+                BuildFontFileTable(m_services.system.FontFolders(), ListedFamily, drawProgress);
             progress->unsetCursor();
             match = MatchCheckedTypefaces(table, checked, lstDupes);
         },
@@ -109,7 +108,10 @@ void frmMain::selCopytoDisk_Click()
     connect(progress.get(), &frmCancel::cancelClicked, this, [this] { m_g.CancelRequested = True; });
     QCoreApplication::processEvents();
 
+    // j counts the files this run wrote: a file the run already wrote
+    // under that name is not copied again.
     int j = 0;
+    CopyRunNames written;
     const int N = lstDupes.ListCount();
     for (int k = 0; k < N; ++k) {
         const QString path = lstDupes.List(k);
@@ -124,10 +126,14 @@ void frmMain::selCopytoDisk_Click()
             closeProgress();
             return;
         }
-        const CopyResult result = CopyFontFile(path, destination + QFileInfo(path).fileName(),
-                                               typeface, m_services.dialogs, m_g.CrLf);
+        const std::optional<QString> name = written.NameFor(path, destination, QFileInfo(path).fileName());
+        if (!name)
+            continue;
+        const CopyResult result = CopyFontFile(path, destination + *name, typeface, m_services.dialogs,
+                                               m_g.CrLf, UsableDiskSpace);
         if (result != CopyResult::Copied)
             break;
+        written.Written(destination + *name);
         ++j;
     }
 

@@ -4,7 +4,6 @@
 #include "catalog/sorted_list.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/font_copy_support.h"
 #include "platform/runtime_error.h"
 
 #include <QFileInfo>
@@ -118,12 +117,12 @@ QString CopiedSummary(int j, const QString &folder)
 }
 
 CopyResult CopyFontFile(const QString &source, const QString &destination, const QString &typeface,
-                        Dialogs &dialogs, const QString &crLf)
+                        Dialogs &dialogs, const QString &crLf, const FreeSpaceSource &freeSpace)
 {
     try {
         // Paths keep their case: on Linux a lower-cased name can be another file.
         const QString folder = QFileInfo(destination).path();
-        DiskSpace space = UsableDiskSpace(folder);
+        DiskSpace space = freeSpace(folder);
         qint64 needed = fileLength(source);
         while (needed >= space.usableBytes) {
             const int answer =
@@ -133,7 +132,7 @@ CopyResult CopyFontFile(const QString &source, const QString &destination, const
                 return CopyResult::Cancelled;
             QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
             try {
-                space = UsableDiskSpace(folder);
+                space = freeSpace(folder);
             } catch (...) {
                 QGuiApplication::restoreOverrideCursor();
                 throw;
@@ -141,10 +140,6 @@ CopyResult CopyFontFile(const QString &source, const QString &destination, const
             QGuiApplication::restoreOverrideCursor();
             needed = fileLength(source);
         }
-        // Replacing by rename would succeed over a read-only file (and root
-        // may write any file), so such a file is refused here.
-        if (isReadOnlyFile(destination))
-            throw RuntimeError(Err::PermissionDenied);
         copyFile(source, destination);
         return CopyResult::Copied;
     } catch (const RuntimeError &error) {

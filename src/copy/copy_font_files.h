@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/font_copy_support.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -60,12 +62,16 @@ QString CopiedSummary(int j, const QString &folder);
 
 enum class CopyResult { Copied, Cancelled, Failed };
 
-// Copies source to destination (a full file path) when the destination's
-// volume has room for it, else asks Retry or Cancel. The file is written
-// under a temporary name and renamed when complete, so a failure never
-// leaves a half file under its name; an existing read-only file is not
-// replaced. A failure is reported in the "Please Note" box.
+// Where a copy learns the room it may take in a folder (UsableDiskSpace).
+using FreeSpaceSource = std::function<DiskSpace(const QString &folder)>;
+
+// Copies source to destination (a full file path) when the room freeSpace
+// gives for the destination's folder exceeds the file's length, else asks
+// Retry (asking freeSpace again) or Cancel. The file is written under a
+// temporary name and renamed when complete, so a failure never leaves a
+// half file under its name; an existing read-only file is not replaced. A
+// failure is reported in the "Please Note" box.
 CopyResult CopyFontFile(const QString &source, const QString &destination, const QString &typeface,
-                        Dialogs &dialogs, const QString &crLf);
+                        Dialogs &dialogs, const QString &crLf, const FreeSpaceSource &freeSpace);
 
 } // namespace glyphor

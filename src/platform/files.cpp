@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/leftovers.h"
 #include "platform/runtime_error.h"
 
 #include <QFile>
@@ -21,6 +22,8 @@ namespace glyphor {
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
+
+thread_local DiskWriteRecorder *activeRecorder = nullptr;
 
 // Length of the valid UTF-8 sequence at data[i], 0 when it is not one
 // (overlong forms, surrogates and values above U+10FFFF are not valid).
@@ -161,7 +164,7 @@ class TemporaryFile
 {
 public:
     explicit TemporaryFile(const QString &folder)
-        : m_name(encodeFileName(withTrailingSlash(folder) + QStringLiteral(".glyphor-XXXXXX")))
+        : m_name(encodeFileName(withTrailingSlash(folder) + PartialFileTemplate()))
     {
         m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
         if (m_fd < 0)
@@ -183,7 +186,9 @@ public:
     // held back: on a full or failing disk the data may only fail here.
     void finish()
     {
-        if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        const int synced = ::fsync(m_fd);
+        DiskWriteRecorder::note(DiskWriteRecorder::Step::SyncFile, decodeFileName(m_name));
+        if (synced != 0 && errno != EINVAL && errno != EROFS)
             throw RuntimeError(ErrorNumberFromErrno(errno));
         const int result = ::close(m_fd);
         m_fd = -1;
@@ -197,6 +202,8 @@ public:
         if (::rename(m_name.constData(), target.constData()) != 0)
             throw RuntimeError(ErrorNumberFromErrno(errno));
         m_kept = true;
+        DiskWriteRecorder::note(DiskWriteRecorder::Step::Rename, decodeFileName(m_name),
+                                decodeFileName(target));
     }
 
 private:
@@ -217,8 +224,10 @@ mode_t newFileMode()
 void syncFolder(const QString &folder)
 {
     PosixFile dir(folder, O_RDONLY | O_DIRECTORY);
-    if (dir.isOpen())
+    if (dir.isOpen()) {
         ::fsync(dir.fd());
+        DiskWriteRecorder::note(DiskWriteRecorder::Step::SyncFolder, folder);
+    }
 }
 
 QByteArray readUpTo(const QString &path, qint64 maxBytes)
@@ -515,9 +524,14 @@ void copyFile(const QString &source, const QString &target)
     if (statOf(source, sourceStat) == 0 && targetExists && sourceStat.st_dev == targetStat.st_dev
         && sourceStat.st_ino == targetStat.st_ino)
         return;
-    // A read-only file is not replaced behind the user's back.
-    if (targetExists && ::access(encodeFileName(target).constData(), W_OK) != 0)
-        throw RuntimeError(Err::PathFileAccessError);
+    // A read-only file is not replaced behind the user's back, and one
+    // without any write permission bit not even for root, who may write
+    // anything: replacing by rename would succeed over it.
+    if (targetExists
+        && (::access(encodeFileName(target).constData(), W_OK) != 0
+            || (targetStat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+        throw RuntimeError(Err::PathFileAccessError,
+                           QStringLiteral("The file %1 is read-only.").arg(displayFileName(target)));
 
     PosixFile in(source, O_RDONLY);
     if (!in.isOpen())
@@ -543,6 +557,72 @@ void copyFile(const QString &source, const QString &target)
         ::fchmod(out.fd(), st.st_mode & 0777);
     out.finish();
     out.replace(encodeFileName(target));
+}
+
+std::optional<FileIdentity> fileIdentity(const QString &path)
+{
+    struct stat st {};
+    if (statOf(path, st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool sameFileContent(const QString &a, const QString &b)
+{
+    struct stat stA {};
+    struct stat stB {};
+    if (statOf(a, stA) != 0 || statOf(b, stB) != 0 || !S_ISREG(stA.st_mode) || !S_ISREG(stB.st_mode)
+        || stA.st_size != stB.st_size)
+        return false;
+    if (stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino)
+        return true;
+    PosixFile first(a, O_RDONLY);
+    PosixFile second(b, O_RDONLY);
+    if (!first.isOpen() || !second.isOpen())
+        return false;
+    constexpr qsizetype chunk = 64 * 1024;
+    QByteArray bufferA(chunk, Qt::Uninitialized);
+    QByteArray bufferB(chunk, Qt::Uninitialized);
+    // Reads of a regular file return what was asked for until its end.
+    const auto fill = [](int fd, QByteArray &buffer) -> qsizetype {
+        qsizetype done = 0;
+        while (done < buffer.size()) {
+            const ssize_t got = ::read(fd, buffer.data() + done, size_t(buffer.size() - done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return -1;
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    };
+    for (;;) {
+        const qsizetype gotA = fill(first.fd(), bufferA);
+        const qsizetype gotB = fill(second.fd(), bufferB);
+        if (gotA < 0 || gotA != gotB
+            || std::memcmp(bufferA.constData(), bufferB.constData(), size_t(gotA)) != 0)
+            return false;
+        if (gotA < chunk)
+            return true;
+    }
+}
+
+DiskWriteRecorder::DiskWriteRecorder() : m_outer(activeRecorder)
+{
+    activeRecorder = this;
+}
+
+DiskWriteRecorder::~DiskWriteRecorder()
+{
+    activeRecorder = m_outer;
+}
+
+void DiskWriteRecorder::note(Step step, const QString &path, const QString &to)
+{
+    if (activeRecorder)
+        activeRecorder->m_entries.push_back(Entry{step, path, to});
 }
 
 void renameFile(const QString &from, const QString &to)

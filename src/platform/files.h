@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 class QFile;
 
 // File services of the platform. Every failure raises RuntimeError with the
@@ -62,8 +65,25 @@ void deleteFile(const QString &path);
 int deleteMatching(const QString &folder, const QString &pattern);
 
 // Copies source to target, replacing a file of that name. The target is
-// written completely before it replaces an existing file.
+// written completely before it replaces an existing file. A file at target
+// that this user may not write, or that has no write permission bit at all
+// (made read-only on purpose, so not replaced even by root), is left as it
+// is: 75, naming the file.
 void copyFile(const QString &source, const QString &target);
+
+// Which file a path names once links are followed: two paths with the same
+// identity are one file (a hard link, or a name that differs only in case on
+// a file system that ignores case). nullopt when nothing is there.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileIdentity &, const FileIdentity &) = default;
+};
+std::optional<FileIdentity> fileIdentity(const QString &path);
+
+// True when both files exist and hold the same bytes.
+bool sameFileContent(const QString &a, const QString &b);
 
 // Renames (moves) a file; an existing target is replaced.
 void renameFile(const QString &from, const QString &to);
@@ -79,6 +99,35 @@ QByteArray readWholeFile(const QString &path);
 // When path is a symbolic link, the file it points to is replaced and the
 // link stays.
 void writeFileAtomically(const QString &path, const QByteArray &content);
+
+// While one lives, the file services note, on its thread, each step that
+// makes a written file lasting: the finished file synced to the disk, its
+// rename into place, the folder synced after it. Tests see through it that
+// a write reached the disk before it replaced the old file.
+class DiskWriteRecorder
+{
+public:
+    enum class Step { SyncFile, Rename, SyncFolder };
+    struct Entry
+    {
+        Step step;
+        QString path; // the file or folder synced, or the file renamed
+        QString to;   // where a rename put it
+    };
+
+    DiskWriteRecorder();
+    ~DiskWriteRecorder();
+    DiskWriteRecorder(const DiskWriteRecorder &) = delete;
+    DiskWriteRecorder &operator=(const DiskWriteRecorder &) = delete;
+
+    const std::vector<Entry> &entries() const { return m_entries; }
+    // Used by the file services.
+    static void note(Step step, const QString &path, const QString &to = {});
+
+private:
+    std::vector<Entry> m_entries;
+    DiskWriteRecorder *m_outer = nullptr;
+};
 
 // The file a path names once every symbolic link on its last part is
 // followed (also when the final target does not exist yet); path itself

@@ -1,8 +1,8 @@
 #include "platform/font_copy_support.h"
 
 #include "platform/files.h"
-#include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
+#include "platform/sfnt_name_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,25 +11,14 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace glyphor {
 
-class ListedFamilyReader::Library : public FreeTypeLibrary
+QString ListedFamily(const QString &fontPath)
 {
-};
-
-ListedFamilyReader::ListedFamilyReader() : m_library(std::make_unique<Library>()) {}
-
-ListedFamilyReader::~ListedFamilyReader() = default;
-
-QString ListedFamilyReader::Family(const QString &fontPath)
-{
-    if (!m_library->isReady())
-        return {};
-    ScalableFontFile font;
-    if (!font.open(*m_library, fontPath))
-        return {};
-    return readSfntNames(font.face(), fontPath).family;
+    const std::optional<SfntNames> names = readSfntNamesOfFile(fontPath);
+    return names ? names->family : QString();
 }
 
 namespace {
@@ -61,20 +50,22 @@ DiskSpace UsableDiskSpace(const QString &folder)
     struct statvfs st {};
     if (::statvfs(encodeFileName(folder).constData(), &st) != 0)
         throw RuntimeError(errno == ENOENT ? Err::PathNotFound : Err::DeviceUnavailable);
-    const qint64 block = qint64(st.f_frsize ? st.f_frsize : st.f_bsize);
-    const qint64 available = qint64(st.f_bavail);
     DiskSpace space;
-    space.usableBytes = available > 1 ? (available - 1) * block : 0;
+    space.usableBytes = UsableBytes(st.f_frsize ? st.f_frsize : st.f_bsize, st.f_bavail);
     space.volumeRoot = volumeRootOf(folder);
     return space;
 }
 
-bool isReadOnlyFile(const QString &path)
+qint64 UsableBytes(quint64 blockSize, quint64 availableBlocks)
 {
-    struct stat st {};
-    if (::stat(encodeFileName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (availableBlocks <= 1)
+        return 0;
+    const quint64 blocks = availableBlocks - 1;
+    // No volume has this much room, but the product must not wrap.
+    constexpr auto most = quint64(std::numeric_limits<qint64>::max());
+    if (blockSize != 0 && blocks > most / blockSize)
+        return std::numeric_limits<qint64>::max();
+    return qint64(blocks * blockSize);
 }
 
 } // namespace glyphor

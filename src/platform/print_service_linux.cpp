@@ -1,6 +1,7 @@
 #include "platform/print_service.h"
 
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "platform/runtime_error.h"
 
 #include <QApplication>
@@ -129,7 +130,8 @@ PrintOutcome LinuxPrintService::Print(const QString &title,
 
     // The pages are written to a PDF file first; a printer gets that file
     // through CUPS's lp, whose answer says whether the job was taken.
-    QTemporaryDir scratch;
+    // Named so that a start after a run that was killed here removes it.
+    QTemporaryDir scratch(PrintFolderTemplate());
     if (!scratch.isValid())
         throw RuntimeError(Err::PathFileAccessError);
     const QString pdf = scratch.filePath(QStringLiteral("job.pdf"));

@@ -202,8 +202,55 @@ TEST_F(CopyCommand, AFailedCopyStopsAndSummarisesTheFilesCopiedBefore)
     copy(w);
     EXPECT_EQ(copied().size(), 4);
     EXPECT_EQ(QFileInfo(mono).size(), 4);
-    EXPECT_EQ(f.dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
+    // The advice for replacing a read-only file, and which file it is.
+    const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].prompt.startsWith(QStringLiteral(
+        "Problem:  The file path is not correctly formatted or an attempt was made to save a file that "
+        "would replace an existing read-only file.")))
+        << notes[0].prompt.toStdString();
+    EXPECT_TRUE(notes[0].prompt.endsWith(QStringLiteral("\r\n\r\nThe file ") + mono + QStringLiteral(" is read-only.")))
+        << notes[0].prompt.toStdString();
     EXPECT_EQ(status(w), QStringLiteral(" Successfully copied 3 font files to ") + destination
+                             + QStringLiteral("/"));
+}
+
+// Font folders hold files of the same name (the user's and the system's):
+// none of them replaces another in the destination. The same file again is
+// not copied again; a different one gets a numbered name; the summary
+// counts the files written.
+TEST_F(CopyCommand, FilesOfTheSameNameFromSeveralFoldersAreAllKept)
+{
+    const QString other = f.scratchDir() + QStringLiteral("other/");
+    const QString again = f.scratchDir() + QStringLiteral("again/");
+    QDir().mkpath(other);
+    QDir().mkpath(again);
+    // Listed under "DejaVu Sans" too, with other bytes.
+    copyFixture(DejaVuSansBold, other, QStringLiteral("DejaVuSans.ttf"));
+    copyFixture(DejaVuSans, again, QStringLiteral("DejaVuSans.ttf"));
+    f.system.fontFolders << other << again;
+    // There before the run: replaced, as the copy always does.
+    writeFixture(destination, QStringLiteral("DejaVuSansCondensed.ttf"), QByteArray("older"));
+    frmMain &w = load();
+    check(w, {QStringLiteral("DejaVu Sans")});
+    f.dialogs.folderAnswers = {destination};
+    copy(w);
+
+    EXPECT_EQ(copied(), (QStringList{QStringLiteral("DejaVuSans (2).ttf"), QStringLiteral("DejaVuSans-ExtraLight.ttf"),
+                                     QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSansCondensed.ttf"),
+                                     QStringLiteral("DejaVuSansMono.ttf")}));
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray regular = bytes(DejaVuSans);
+    const QByteArray bold = bytes(DejaVuSansBold);
+    const QByteArray plainName = bytes(destination + QStringLiteral("/DejaVuSans.ttf"));
+    const QByteArray numbered = bytes(destination + QStringLiteral("/DejaVuSans (2).ttf"));
+    EXPECT_TRUE((plainName == regular && numbered == bold) || (plainName == bold && numbered == regular));
+    EXPECT_EQ(bytes(destination + QStringLiteral("/DejaVuSansCondensed.ttf")), bytes(DejaVuSansCondensed));
+    EXPECT_TRUE(f.dialogs.messages(QStringLiteral("Please Note")).empty());
+    EXPECT_EQ(status(w), QStringLiteral(" Successfully copied 5 font files to ") + destination
                              + QStringLiteral("/"));
 }
 

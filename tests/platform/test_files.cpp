@@ -338,6 +338,93 @@ TEST_F(FilesTest, CopyDoesNotReplaceAReadOnlyFile)
     EXPECT_EQ(contentOf(target), QByteArray("old"));
 }
 
+// Root may write any file, but one without a single write permission bit
+// was made read-only on purpose: the copy leaves it and names it.
+TEST_F(FilesTest, CopyLeavesAFileWithoutWritePermissionBitsForAnyoneAndNamesIt)
+{
+    const QString source = write("source.ttf", "new");
+    const QString target = write("target.ttf", "old");
+    PermissionGuard guard(target, 0444);
+    try {
+        copyFile(source, target);
+        ADD_FAILURE() << "the read-only file was replaced";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), 75);
+        EXPECT_EQ(error.description(), QStringLiteral("The file ") + target + QStringLiteral(" is read-only."));
+    }
+    EXPECT_EQ(contentOf(target), QByteArray("old"));
+}
+
+// What reaches the disk, in order: the finished temporary file is synced
+// before it is renamed over the target, and an atomic write then syncs the
+// folder, so after a crash the target holds the old or the new content.
+TEST_F(FilesTest, WritesSyncTheFileBeforeTheRenameAndTheFolderAfterIt)
+{
+    using Step = DiskWriteRecorder::Step;
+    const QString folder = m_dir.path();
+    const QString temporaryStart = folder + QStringLiteral("/.glyphor-partial-") + QString::number(::getpid())
+                                   + QLatin1Char('-');
+    {
+        const QString target = write("url.txt", "old");
+        DiskWriteRecorder recorder;
+        writeFileAtomically(target, "new");
+        const auto &steps = recorder.entries();
+        ASSERT_EQ(steps.size(), 3u);
+        EXPECT_EQ(steps[0].step, Step::SyncFile);
+        EXPECT_TRUE(steps[0].path.startsWith(temporaryStart)) << steps[0].path.toStdString();
+        EXPECT_EQ(steps[1].step, Step::Rename);
+        EXPECT_EQ(steps[1].path, steps[0].path);
+        EXPECT_EQ(steps[1].to, target);
+        EXPECT_EQ(steps[2].step, Step::SyncFolder);
+        EXPECT_EQ(steps[2].path, folder);
+        EXPECT_EQ(contentOf(target), QByteArray("new"));
+    }
+    {
+        const QString source = write("source.ttf", "font");
+        const QString target = path("copy.ttf");
+        DiskWriteRecorder recorder;
+        copyFile(source, target);
+        const auto &steps = recorder.entries();
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps[0].step, Step::SyncFile);
+        EXPECT_TRUE(steps[0].path.startsWith(temporaryStart)) << steps[0].path.toStdString();
+        EXPECT_EQ(steps[1].step, Step::Rename);
+        EXPECT_EQ(steps[1].path, steps[0].path);
+        EXPECT_EQ(steps[1].to, target);
+    }
+    // A write that fails before it is complete renames nothing.
+    DiskWriteRecorder recorder;
+    EXPECT_EQ(errorNumberOf([&] { writeFileAtomically(path("missing/url.txt"), "x"); }), 76);
+    EXPECT_TRUE(recorder.entries().empty());
+}
+
+TEST_F(FilesTest, IdentityAndContentTellFilesApart)
+{
+    const QString a = write("a.ttf", "same bytes");
+    const QString b = write("b.ttf", "same bytes");
+    const QString c = write("c.ttf", "same bytez");
+    const QString longer = write("d.ttf", "same bytes and more");
+    const QString big = write("big.ttf", QByteArray(200000, 'x'));
+    QByteArray almost(200000, 'x');
+    almost[199999] = 'y';
+    const QString bigOther = write("big2.ttf", almost);
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(path("link.ttf")).constData()), 0);
+
+    ASSERT_TRUE(fileIdentity(a).has_value());
+    EXPECT_EQ(fileIdentity(a), fileIdentity(path("link.ttf")));
+    EXPECT_NE(fileIdentity(a), fileIdentity(b));
+    EXPECT_EQ(fileIdentity(path("missing.ttf")), std::nullopt);
+
+    EXPECT_TRUE(sameFileContent(a, b));
+    EXPECT_TRUE(sameFileContent(a, path("link.ttf")));
+    EXPECT_TRUE(sameFileContent(big, big));
+    EXPECT_FALSE(sameFileContent(a, c));
+    EXPECT_FALSE(sameFileContent(a, longer));
+    EXPECT_FALSE(sameFileContent(big, bigOther));
+    EXPECT_FALSE(sameFileContent(a, path("missing.ttf")));
+    EXPECT_FALSE(sameFileContent(m_dir.path(), m_dir.path()));
+}
+
 TEST_F(FilesTest, FullDiskRaisesDiskFull)
 {
     if (!QFile::exists("/dev/full"))
