@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/font_resource_layout.h"
+#include "platform/font_system_face_files.h"
 #include "platform/font_system_sfnt.h"
 #include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
@@ -231,6 +232,7 @@ public:
             QFontDatabase::removeApplicationFont(registration.fontId);
         for (const Registration &registration : std::as_const(m_installedFaces))
             QFontDatabase::removeApplicationFont(registration.fontId);
+        // m_faceFiles then removes the files.
     }
     LinuxFontSystem(const LinuxFontSystem &) = delete;
     LinuxFontSystem &operator=(const LinuxFontSystem &) = delete;
@@ -260,6 +262,7 @@ private:
         QString faceFamily; // the family Qt knows the face by
         QString family;     // the family the font is listed under
         qint64 bytes = 0;   // of font data Qt keeps
+        QString file;       // Qt's copy of the face (FaceFiles)
     };
 
     static QString key(const QString &resourcePath)
@@ -275,6 +278,7 @@ private:
     QByteArray fontFoldersSignature() const;
 
     FreeTypeLibrary m_freeType;
+    FaceFiles m_faceFiles;
     FontListThread m_fontList;
     QHash<QString, Addition> m_added;
     // Removing a font from Qt's database makes Qt rebuild the whole database
@@ -350,13 +354,23 @@ LinuxFontSystem::registerFace(const QString &fontPath, int faceIndex, const QStr
     const QByteArray renamed = readFaceWithFamily(fontPath, faceIndex, faceFamily);
     if (renamed.isEmpty())
         return std::nullopt;
-    // The new family is one nobody has asked for yet, so no font engine
-    // cached on another thread can be stale.
-    int fontId = -1;
-    m_fontList.run([&] { fontId = QFontDatabase::addApplicationFontFromData(renamed); });
-    if (fontId < 0)
+    // Added from a file whose name no other face has had: the family and
+    // the file are new, so no font engine or face that a thread has cached
+    // can stand for this face.
+    QString file = m_faceFiles.write(renamed);
+    if (file.isEmpty() && !m_lingering.isEmpty()) {
+        releaseLingering(); // makes room in a full folder
+        file = m_faceFiles.write(renamed);
+    }
+    if (file.isEmpty())
         return std::nullopt;
-    return Registration{fontId, faceFamily, family, renamed.size()};
+    int fontId = -1;
+    m_fontList.run([&] { fontId = QFontDatabase::addApplicationFont(file); });
+    if (fontId < 0) {
+        m_faceFiles.remove(file);
+        return std::nullopt;
+    }
+    return Registration{fontId, faceFamily, family, renamed.size(), file};
 }
 
 int LinuxFontSystem::AddFontResource(const QString &resourcePath)
@@ -411,27 +425,31 @@ bool LinuxFontSystem::inUse(const QString &identity) const
 
 // Qt rebuilds its font list at the next use after a removal; that is done
 // on the font-list thread at once rather than at the next preview. The
-// window's engines stay: none of them draws a released face, since no
-// released face is in use.
+// window's engines stay: one may still hold a released face, but under
+// that face's own file name, which no later face takes.
 void LinuxFontSystem::releaseLingering()
 {
-    std::vector<int> fontIds;
+    std::vector<Registration> released;
     for (const QString &identity : std::as_const(m_lingering)) {
         const auto registered = m_registered.find(identity);
         if (registered != m_registered.end()) {
-            fontIds.push_back(registered->fontId);
+            released.push_back(*registered);
             m_registered.erase(registered);
         }
     }
     m_lingering.clear();
     m_lingeringBytes = 0;
-    if (fontIds.empty())
+    if (released.empty())
         return;
-    m_fontList.run([&fontIds] {
-        for (const int fontId : fontIds)
-            QFontDatabase::removeApplicationFont(fontId);
+    m_fontList.run([&released] {
+        for (const Registration &registration : released)
+            QFontDatabase::removeApplicationFont(registration.fontId);
         QFontDatabase::families();
     });
+    // A face a thread still holds keeps its content: a removed file lives
+    // on while it is open or mapped.
+    for (const Registration &registration : released)
+        m_faceFiles.remove(registration.file);
 }
 
 bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -495,6 +496,55 @@ TEST_F(Drives, AVolumeRemovedWhileShownKeepsThePreviewAndTheListFollowsTheDrives
     EXPECT_EQ(ui(w).drvDrive->count(), 1);
     EXPECT_EQ(ui(w).drvDrive->Drive(), QStringLiteral("/"));
     EXPECT_EQ(ui(w).dirDirectory->Path(), QStringLiteral("/"));
+}
+
+// Faces no longer shown are released together once browsing pauses; a
+// file previewed after that, and every later one, is drawn in its own
+// face and named by its own name.
+TEST_F(FontFilesView, FilesPreviewedAfterAPauseAreDrawnInTheirOwnFaces)
+{
+    const QString freeFont = QStringLiteral("/usr/share/fonts/truetype/freefont/");
+    const QStringList sources = {DejaVuSans,
+                                 DejaVuSansCondensed,
+                                 DejaVuMono,
+                                 DejaVuSerif,
+                                 freeFont + QStringLiteral("FreeMono.ttf"),
+                                 freeFont + QStringLiteral("FreeSans.ttf"),
+                                 freeFont + QStringLiteral("FreeSerif.ttf"),
+                                 LiberationMono,
+                                 LiberationSans,
+                                 LiberationSerif};
+    const QString fonts = folder(QStringLiteral("ten"));
+    for (const QString &source : sources)
+        copyFixture(source, fonts, QFileInfo(source).fileName());
+    frmMain &w = loadOnFilesTab();
+    openFolder(fonts);
+    Grid &grid = *ui(w).grdFiles;
+    ASSERT_EQ(grid.Model().Rows(), sources.size());
+
+    const auto preview = [&](int row) {
+        const QString name = grid.Model().CellText(row, 1);
+        SCOPED_TRACE(name.toStdString());
+        clickCell(grid, row, 1);
+        EXPECT_EQ(ui(w).lblFileName->text(), fonts + u'/' + name);
+        EXPECT_EQ(drawnGlyphs(ui(w).txtDisp->font()), fileGlyphs(fonts + u'/' + name));
+    };
+    const QString condensed = QFileInfo(DejaVuSansCondensed).fileName();
+    ASSERT_EQ(grid.Model().CellText(1, 1), condensed);
+    for (int row = 0; row < grid.Model().Rows(); ++row) {
+        if (row != 1)
+            preview(row);
+    }
+    QTest::qWait(2000);
+    preview(1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Condensed"));
+
+    // A longer session: back up the list, a pause, down again.
+    for (int row = grid.Model().Rows() - 1; row >= 0; --row)
+        preview(row);
+    QTest::qWait(2000);
+    for (int row = 0; row < grid.Model().Rows(); ++row)
+        preview(row);
 }
 
 struct BadFileCase

@@ -79,6 +79,18 @@ bool familyInstalled(const QString &family)
     return !process.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// The files in the runtime folder that Qt reads the added faces from.
+QStringList faceFiles()
+{
+    QStringList files;
+    const QDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    for (const QString &folder : runtime.entryList({QStringLiteral("glyphor-faces-*")}, QDir::Dirs)) {
+        for (const QString &file : QDir(runtime.filePath(folder)).entryList(QDir::Files))
+            files << folder + u'/' + file;
+    }
+    return files;
+}
+
 class OwnFaceTest : public ::testing::Test
 {
 protected:
@@ -184,9 +196,22 @@ TEST_F(OwnFaceTest, LingeringFacesAreReleasedWhenBrowsingPauses)
     const auto registered = [](const QString &family) { return QFontDatabase::families().contains(family); };
     EXPECT_TRUE(registered(faces.first()));
     EXPECT_TRUE(registered(faces.last()));
+    EXPECT_FALSE(faceFiles().isEmpty());
     QTest::qWait(2500);
     for (const QString &face : std::as_const(faces))
         EXPECT_FALSE(registered(face)) << face.toStdString();
+    EXPECT_EQ(faceFiles(), QStringList());
+}
+
+TEST_F(OwnFaceTest, NothingIsLeftInTheRuntimeFolderWhenTheFontSystemGoes)
+{
+    const QString resource = resourceFor(DejaVuSans, QStringLiteral("sans.ttf"));
+    ASSERT_EQ(m_fonts->AddFontResource(resource), 1);
+    ASSERT_EQ(faceFiles().size(), 1);
+    m_fonts.reset();
+    EXPECT_EQ(faceFiles(), QStringList());
+    EXPECT_EQ(QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).entryList({QStringLiteral("glyphor-faces-*")}, QDir::Dirs),
+              QStringList());
 }
 
 struct ChangeCase

@@ -1,6 +1,8 @@
 #include "font_fixtures.h"
 
 #include <QFile>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -22,6 +24,36 @@ void put16(QByteArray &to, quint16 value)
 {
     to.append(char(value >> 8));
     to.append(char(value & 0xFF));
+}
+
+QImage glyphsOf(const QRawFont &face)
+{
+    const QList<quint32> glyphs = face.glyphIndexesForString(FaceSample);
+    const QList<QPointF> advances = face.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    QPointF pen(4, 76);
+    for (const QPointF &advance : advances) {
+        positions.append(pen);
+        pen += advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    QImage image(1600, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    return image;
+}
+
+QFont unhinted64(const QFont &font)
+{
+    QFont drawn = font;
+    drawn.setPixelSize(64);
+    drawn.setHintingPreference(QFont::PreferNoHinting);
+    return drawn;
 }
 
 } // namespace
@@ -99,15 +131,22 @@ QByteArray withFamily(const QString &source, const QString &family)
 
 std::vector<qreal> drawnAdvances(const QFont &font)
 {
-    QFont drawn = font;
-    drawn.setPixelSize(64);
-    drawn.setHintingPreference(QFont::PreferNoHinting);
-    return advancesOf(QRawFont::fromFont(drawn));
+    return advancesOf(QRawFont::fromFont(unhinted64(font)));
 }
 
 std::vector<qreal> fileAdvances(const QString &fontPath)
 {
     return advancesOf(QRawFont(fontPath, 64, QFont::PreferNoHinting));
+}
+
+QImage drawnGlyphs(const QFont &font)
+{
+    return glyphsOf(QRawFont::fromFont(unhinted64(font)));
+}
+
+QImage fileGlyphs(const QString &fontPath)
+{
+    return glyphsOf(QRawFont(fontPath, 64, QFont::PreferNoHinting));
 }
 
 } // namespace glyphor::test

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QString>
 
+#include <ostream>
 #include <vector>
 
 namespace glyphor::test {
@@ -48,4 +50,23 @@ QByteArray withFamily(const QString &source, const QString &family);
 std::vector<qreal> drawnAdvances(const QFont &font);
 std::vector<qreal> fileAdvances(const QString &fontPath);
 
+// The same sample's glyphs drawn side by side, unhinted at 64 pixels, each
+// at its own advance: in the face Qt selects for font, and by the font file
+// itself. Equal images tell that the face drawn is the file's, outline for
+// outline.
+QImage drawnGlyphs(const QFont &font);
+QImage fileGlyphs(const QString &fontPath);
+
 } // namespace glyphor::test
+
+// Shows an image in GoogleTest's failure messages by its size and how many
+// of its pixels are not white.
+inline void PrintTo(const QImage &image, std::ostream *out)
+{
+    qsizetype inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixel(x, y) != 0xFFFFFFFFu ? 1 : 0;
+    }
+    *out << image.width() << 'x' << image.height() << " image, " << inked << " pixels inked";
+}

@@ -1,0 +1,106 @@
+#include "platform/font_system_face_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace glyphor {
+
+namespace {
+
+const QString FolderPrefix = QStringLiteral("glyphor-faces-");
+
+// Folders of this kind whose process no longer runs. The process number is
+// the name's first part after the prefix.
+void removeLeftFolders(const QString &parent)
+{
+    const QStringList folders = QDir(parent).entryList({FolderPrefix + QLatin1Char('*')},
+                                                       QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : folders) {
+        const QString rest = name.mid(FolderPrefix.size());
+        bool number = false;
+        const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&number);
+        if (!number || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        QDir(QDir(parent).filePath(name)).removeRecursively();
+    }
+}
+
+} // namespace
+
+FaceFiles::FaceFiles(const QString &parent) : m_parent(parent)
+{
+}
+
+FaceFiles::~FaceFiles()
+{
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+}
+
+bool FaceFiles::makeFolder()
+{
+    QStringList parents;
+    if (!m_parent.isEmpty()) {
+        parents << m_parent;
+    } else {
+        parents << QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) << QDir::tempPath();
+    }
+    for (const QString &parent : std::as_const(parents)) {
+        if (parent.isEmpty())
+            continue;
+        removeLeftFolders(parent);
+        // The paths come from Qt and go back to Qt: Qt's own encoding.
+        QByteArray pattern = QFile::encodeName(
+            QDir(parent).filePath(FolderPrefix + QString::number(QCoreApplication::applicationPid())
+                                  + QStringLiteral("-XXXXXX")));
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_folder = QFile::decodeName(pattern);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString FaceFiles::write(const QByteArray &data)
+{
+    if (m_folder.isEmpty() && !makeFolder())
+        return QString();
+    const QString path = QDir(m_folder).filePath(QStringLiteral("%1.ttf").arg(++m_serial));
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return QString();
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t wrote = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += wrote;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (done != data.size() || !closed) {
+        ::unlink(name.constData());
+        return QString();
+    }
+    return path;
+}
+
+void FaceFiles::remove(const QString &path)
+{
+    if (!path.isEmpty())
+        ::unlink(QFile::encodeName(path).constData());
+}
+
+} // namespace glyphor
