@@ -1,5 +1,7 @@
 #include "platform/font_system_face_files.h"
 
+#include "platform/leftovers.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace glyphor {
@@ -17,21 +21,32 @@ namespace {
 
 const QString FolderPrefix = QStringLiteral("glyphor-faces-");
 
-// Folders of this kind whose process no longer runs. The process number is
-// the name's first part after the prefix.
+// lstat: a link is never followed.
+bool ownEntry(const QByteArray &path, mode_t type)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && (st.st_mode & S_IFMT) == type && st.st_uid == ::geteuid();
+}
+
+// Folders of this kind, this user's, whose process no longer runs (killed
+// or crashed): their files, then the folder. Another font system of this
+// process may still use a folder with its id.
 void removeLeftFolders(const QString &parent)
 {
-    const QStringList folders = QDir(parent).entryList({FolderPrefix + QLatin1Char('*')},
-                                                       QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QString &name : folders) {
-        const QString rest = name.mid(FolderPrefix.size());
-        bool number = false;
-        const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&number);
-        if (!number || pid <= 0 || pid == QCoreApplication::applicationPid())
+    const QDir folder(parent);
+    for (const QString &name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const std::optional<qint64> pid = LeftoverProcessId(name, FolderPrefix);
+        if (!pid || *pid == QCoreApplication::applicationPid() || ::kill(pid_t(*pid), 0) == 0 || errno != ESRCH)
             continue;
-        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        const QDir left(folder.filePath(name));
+        if (!ownEntry(QFile::encodeName(left.path()), S_IFDIR))
             continue;
-        QDir(QDir(parent).filePath(name)).removeRecursively();
+        for (const QString &file : left.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+            const QByteArray path = QFile::encodeName(left.filePath(file));
+            if (ownEntry(path, S_IFREG))
+                ::unlink(path.constData());
+        }
+        ::rmdir(QFile::encodeName(left.path()).constData());
     }
 }
 
