@@ -4,9 +4,11 @@
 #include "base/error_trap.h"
 #include "base/form_tools.h"
 #include "base/globals.h"
+#include "catalog/fot_reader.h"
 #include "catalog/grid.h"
 #include "catalog/installed_typefaces.h"
 #include "install/add_font.h"
+#include "platform/dialogs.h"
 #include "platform/print_service.h"
 #include "preview/sample_text_box.h"
 #include "print/frm_print.h"
@@ -61,13 +63,25 @@ void frmMain::selAddFontToWindows_Click()
 {
     BusyPointer busy(*this);
     RunHandler(*this, m_services.dialogs, [this] {
-        AddFontToSystem(m_services.fonts, m_g.FontDir, lblFileName->text(),
-                        filFile.List(filFile.ListIndex()));
+        const QString fileName = filFile.List(filFile.ListIndex());
+        const QString fontPath = lblFileName->text();
+        // Only a file the preview could show is a font: the name box may
+        // still show the file before it.
+        const std::optional<QString> typeface =
+            ShownFontTypeface(m_g.AppDir + ResourceFileName(fileName), fontPath);
+        if (!typeface) {
+            unsetCursor();
+            m_services.dialogs.MsgBox(NotAFontText(fontPath), Mb::Information, QStringLiteral("Please Note"));
+            return;
+        }
+        if (AddFontToSystem(m_services.fonts, m_services.dialogs, m_g.FontDir, fontPath, fileName, m_g.CrLf)
+            == AddFontResult::Declined)
+            return;
         LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
         FillCheckedList(lstFonts, FontsCheckList);
         if (selShowFontCount->isChecked())
             showTabCaption(0, true);
-        lblStatusBar->setText(FontAddedText(txtFontName->text()));
+        lblStatusBar->setText(FontAddedText(*typeface));
     });
 }
 

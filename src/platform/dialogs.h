@@ -19,6 +19,8 @@ inline constexpr int Critical = 16;
 inline constexpr int Question = 32;
 inline constexpr int Exclamation = 48;
 inline constexpr int Information = 64;
+// The second button is the default (Enter) instead of the first.
+inline constexpr int DefaultButton2 = 256;
 }
 
 // What the user pressed in a message box.
