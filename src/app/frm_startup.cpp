@@ -9,7 +9,9 @@
 #include "platform/files.h"
 #include "platform/font_system.h"
 #include "platform/instance_lock.h"
+#include "platform/leftovers.h"
 #include "platform/runtime_error.h"
+#include "platform/system_info.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -103,6 +105,11 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
         return nullptr;
     IgnoringErrors([&] { deleteMatching(g.AppDir, QStringLiteral("*.FOT")); });
     IgnoringErrors([&] { deleteMatching(g.AppDir, QStringLiteral("*.FOR")); });
+    // No other instance runs: partial files and print folders that an
+    // earlier run left when it was killed are nobody's now.
+    IgnoringErrors([&] {
+        RemoveLeftovers({g.AppDir, m_services.system.SettingsDir(), m_services.system.FontDir()});
+    });
     main->show();
     busy.reset();
     hide();

@@ -21,6 +21,9 @@ public:
     virtual QString AppDir() = 0;
     // $XDG_DATA_HOME/fonts/, created when missing; ends in "/".
     virtual QString FontDir() = 0;
+    // $XDG_CONFIG_HOME/Glyphor/, where the settings file is kept (not
+    // created here); ends in "/".
+    virtual QString SettingsDir() = 0;
     // The font folders fontconfig uses (system folders and FontDir), each
     // ending in "/".
     virtual QStringList FontFolders() = 0;

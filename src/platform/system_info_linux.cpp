@@ -81,6 +81,12 @@ public:
         return folder;
     }
 
+    QString SettingsDir() override
+    {
+        return withTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                 + QStringLiteral("/Glyphor"));
+    }
+
     QStringList FontFolders() override
     {
         QStringList folders;

@@ -20,6 +20,7 @@ public:
         return appDir;
     }
     QString FontDir() override { return fontDir; }
+    QString SettingsDir() override { return settingsDir; }
     QStringList FontFolders() override { return fontFolders; }
     QStringList Drives() override { return drives; }
     void CheckDriveReady(const QString &root) override
@@ -33,6 +34,7 @@ public:
     QString appDir;
     int appDirError = 0; // the error AppDir() raises, 0 for none
     QString fontDir;
+    QString settingsDir;
     QStringList fontFolders;
     QStringList drives = {QStringLiteral("/")};
     QSet<QString> notReady;

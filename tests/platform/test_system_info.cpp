@@ -1,4 +1,5 @@
 #include "platform/runtime_error.h"
+#include "platform/settings_store.h"
 #include "platform/system_info.h"
 #include "test_environment.h"
 #include "test_helpers.h"
@@ -48,6 +49,19 @@ TEST(SystemInfoTest, ProgramFoldersFollowDataHomeAndAreCreated)
     EXPECT_EQ(info->FontDir(), dataHome + "/fonts/");
     EXPECT_TRUE(QFileInfo(dataHome + "/fonts").isDir());
     EXPECT_EQ(info->AppDir(), dataHome + "/Glyphor/") << "an existing folder is reused";
+}
+
+// The settings folder is where the settings store keeps its file.
+TEST(SystemInfoTest, SettingsDirFollowsConfigHomeAndHoldsTheSettingsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::ScopedEnvironment environment;
+    environment.set("XDG_CONFIG_HOME", dir.path() + QStringLiteral("/config"));
+    EXPECT_EQ(makeLinuxSystemInfo()->SettingsDir(), dir.path() + QStringLiteral("/config/Glyphor/"));
+    makeIniSettingsStore()->SaveSetting(QStringLiteral("Glyphor"), QStringLiteral("Settings"),
+                                        QStringLiteral("Tab"), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/config/Glyphor/Glyphor.ini")));
 }
 
 TEST(SystemInfoTest, AppDirThatCannotBeCreatedRaisesPathFileAccessError)
