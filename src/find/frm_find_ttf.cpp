@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <optional>
 
 namespace glyphor {
 
@@ -497,7 +499,7 @@ void frmFindTTF::cmdSearch_Click()
 
 void frmFindTTF::cmdClose_Click()
 {
-    if (m_searching) {
+    if (m_searching || m_printing) {
         m_services.globals.CancelRequested = True;
         return;
     }
@@ -512,8 +514,9 @@ void frmFindTTF::reject()
 
 void frmFindTTF::closeEvent(QCloseEvent *event)
 {
-    // The close box during a search stops it; the dialog closes once it has.
-    if (m_searching) {
+    // The close box during a search or a hand-over stops it; the dialog
+    // closes once it has.
+    if (m_searching || m_printing) {
         m_services.globals.CancelRequested = True;
         m_closeWhenStopped = true;
         event->ignore();
@@ -523,9 +526,23 @@ void frmFindTTF::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmFindTTF::setPrinting(bool printing)
+{
+    m_printing = printing;
+    for (QWidget *control : {static_cast<QWidget *>(cmdSearch), static_cast<QWidget *>(drv1),
+                             static_cast<QWidget *>(dir1), static_cast<QWidget *>(cmdFontsDir),
+                             static_cast<QWidget *>(cmdPrintList)})
+        control->setEnabled(!printing);
+    cmdClose->setText(printing ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+}
+
 void frmFindTTF::cmdPrintList_Click()
 {
-    RunHandler(*this, m_services.dialogs, [this] {
+    Globals &g = m_services.globals;
+    g.CancelRequested = False;
+    setPrinting(true);
+    std::optional<PrintOutcome> outcome;
+    RunHandler(*this, m_services.dialogs, [&] {
         BusyPointer busy(*this);
         QStringList lines;
         lines.reserve(lstTTFMatch->count());
@@ -535,22 +552,43 @@ void frmFindTTF::cmdPrintList_Click()
         // ligatures that would turn a path's "fi" into another character.
         QFont font(m_services.fonts.ResolveFamily(QStringLiteral("Courier New")));
         font.setPointSize(10);
-        const PrintOutcome outcome = m_services.printer.Print(Caption, [&](QPagedPaintDevice &device) {
-            return paintLines(device, lines, font);
-        });
+        outcome = m_services.printer.Print(
+            Caption, [&](QPagedPaintDevice &device) { return paintLines(device, lines, font); },
+            [&g] {
+                QCoreApplication::processEvents();
+                return g.CancelRequested == True;
+            });
+    });
+    setPrinting(false);
+    g.CancelRequested = False;
+
+    if (outcome) {
         QString where;
-        if (outcome.printerFailed) {
-            where = QStringLiteral("The printer '") + outcome.printerName
-                    + QStringLiteral("' did not take the list; it was saved in '") + outcome.where
+        if (outcome->cancelled) {
+            where = QStringLiteral("Printing was cancelled; the list was saved in '") + outcome->where
                     + QStringLiteral("'.");
-        } else if (outcome.kind == PrintOutcome::Kind::File) {
-            where = QStringLiteral("The list was saved in '") + outcome.where + QStringLiteral("'.");
+        } else if (outcome->printerFailed) {
+            // The advice, and below it what the print system said.
+            ReportError(m_services.dialogs,
+                        RuntimeError(Err::PrinterError, outcome->printerError.isEmpty()
+                                                            ? ErrorDescription(Err::PrinterError)
+                                                            : outcome->printerError));
+            where = QStringLiteral("The printer '") + outcome->printerName
+                    + QStringLiteral("' did not take the list; it was saved in '") + outcome->where
+                    + QStringLiteral("'.");
+        } else if (outcome->kind == PrintOutcome::Kind::File) {
+            where = QStringLiteral("The list was saved in '") + outcome->where + QStringLiteral("'.");
         } else {
-            where = QStringLiteral("The list was sent to the printer '") + outcome.where
+            where = QStringLiteral("The list was sent to the printer '") + outcome->where
                     + QStringLiteral("'.");
         }
         m_services.dialogs.MsgBox(where, Mb::Information, Caption);
-    });
+    }
+
+    if (m_closeWhenStopped) {
+        Form_Unload();
+        QDialog::reject();
+    }
 }
 
 } // namespace glyphor

@@ -93,10 +93,14 @@ private:
     void letEventsRun(bool force = false);
     void finishSearch();
     void setSearching(bool searching);
+    // While Print List hands the list over, Close reads Cancel and gives the
+    // hand-over up; the other commands wait.
+    void setPrinting(bool printing);
 
     Services &m_services;
     FontFileSearch m_search;
     bool m_searching = false;
+    bool m_printing = false;
     bool m_closeWhenStopped = false;
     bool m_unloaded = false;
     bool m_placed = false;

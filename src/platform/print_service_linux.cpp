@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
@@ -25,7 +26,9 @@ namespace glyphor {
 
 namespace {
 
-constexpr int LpTimeoutMs = 120000;
+// How often the hand-over lets the caller's events run and asks about a
+// Cancel.
+constexpr int HandOverTurnMs = 25;
 
 QPageSize localeDefaultPageSize()
 {
@@ -39,7 +42,10 @@ QPageSize localeDefaultPageSize()
 class LinuxPrintService final : public PrintService
 {
 public:
-    explicit LinuxPrintService(QString documentsFolder) : m_documents(std::move(documentsFolder)) {}
+    LinuxPrintService(QString documentsFolder, int handOverLimitMs)
+        : m_documents(std::move(documentsFolder)), m_handOverLimitMs(handOverLimitMs)
+    {
+    }
 
     QSizeF PageSizeTwips() override
     {
@@ -47,15 +53,24 @@ public:
     }
 
     void PrinterSetup() override;
-    PrintOutcome Print(const QString &title,
-                       const std::function<bool(QPagedPaintDevice &)> &paint) override;
+    PrintOutcome Print(const QString &title, const PaintPages &paint, const HandOverWait &wait) override;
 
 private:
+    // What became of a job handed to lp.
+    struct HandOver
+    {
+        enum class Result { Taken, Refused, TimedOut, Cancelled };
+        Result result = Result::Refused;
+        QString reason;
+    };
+    HandOver handOver(const QString &printer, const QString &title, const QString &pdf,
+                      const HandOverWait &wait) const;
     QString targetPrinter() const;
     QPageSize pageSizeFor(const QString &printer) const;
     QString saveInDocuments(const QString &pdf) const;
 
     QString m_documents;
+    int m_handOverLimitMs = 0;
     // What the set-up dialog chose: a printer, or printing to a file.
     std::optional<QString> m_chosenPrinter;
     std::optional<QPageSize> m_chosenPage;
@@ -123,8 +138,52 @@ QString LinuxPrintService::saveInDocuments(const QString &pdf) const
     return target;
 }
 
-PrintOutcome LinuxPrintService::Print(const QString &title,
-                                      const std::function<bool(QPagedPaintDevice &)> &paint)
+LinuxPrintService::HandOver LinuxPrintService::handOver(const QString &printer, const QString &title,
+                                                        const QString &pdf, const HandOverWait &wait) const
+{
+    HandOver outcome;
+    QProcess lp;
+    lp.start(QStringLiteral("lp"),
+             {QStringLiteral("-d"), printer, QStringLiteral("-t"), title, QStringLiteral("--"), pdf});
+    if (!lp.waitForStarted()) {
+        outcome.reason = QStringLiteral("lp: ") + lp.errorString();
+        return outcome;
+    }
+    // A scheduler that does not answer keeps lp waiting: the caller's window
+    // goes on answering meanwhile, and a Cancel or the time limit gives up.
+    QElapsedTimer clock;
+    clock.start();
+    while (lp.state() != QProcess::NotRunning && !lp.waitForFinished(HandOverTurnMs)) {
+        if (lp.state() == QProcess::NotRunning)
+            break;
+        const bool cancelled = wait && wait();
+        if (cancelled || clock.elapsed() >= m_handOverLimitMs) {
+            lp.kill();
+            lp.waitForFinished(5000);
+            outcome.result = cancelled ? HandOver::Result::Cancelled : HandOver::Result::TimedOut;
+            if (!cancelled)
+                outcome.reason = QStringLiteral("The print system did not take the job within %1 seconds.")
+                                     .arg(m_handOverLimitMs / 1000.0);
+            return outcome;
+        }
+    }
+    if (lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0) {
+        outcome.result = HandOver::Result::Taken;
+        return outcome;
+    }
+    // lp says why on its error output ("lp: Destination ... is not
+    // accepting jobs.").
+    outcome.reason = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+    if (outcome.reason.isEmpty())
+        outcome.reason = QString::fromLocal8Bit(lp.readAllStandardOutput()).trimmed();
+    if (outcome.reason.isEmpty())
+        outcome.reason = lp.exitStatus() == QProcess::NormalExit
+                             ? QStringLiteral("lp ended with status %1.").arg(lp.exitCode())
+                             : QStringLiteral("lp: ") + lp.errorString();
+    return outcome;
+}
+
+PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &paint, const HandOverWait &wait)
 {
     const QString printerName = targetPrinter();
 
@@ -152,19 +211,16 @@ PrintOutcome LinuxPrintService::Print(const QString &title,
 
     PrintOutcome outcome;
     if (!printerName.isEmpty()) {
-        QProcess lp;
-        lp.setProcessChannelMode(QProcess::MergedChannels);
-        lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), printerName, QStringLiteral("-t"), title,
-                                        QStringLiteral("--"), pdf});
-        const bool ran = lp.waitForStarted() && lp.waitForFinished(LpTimeoutMs);
-        if (ran && lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0) {
+        const HandOver handed = handOver(printerName, title, pdf, wait);
+        if (handed.result == HandOver::Result::Taken) {
             outcome.kind = PrintOutcome::Kind::Printer;
             outcome.where = printerName;
             return outcome;
         }
-        outcome.printerFailed = true;
+        outcome.cancelled = handed.result == HandOver::Result::Cancelled;
+        outcome.printerFailed = !outcome.cancelled;
         outcome.printerName = printerName;
-        outcome.printerError = ran ? QString::fromLocal8Bit(lp.readAll()).trimmed() : lp.errorString();
+        outcome.printerError = handed.reason;
     }
     outcome.kind = PrintOutcome::Kind::File;
     outcome.where = saveInDocuments(pdf);
@@ -173,16 +229,9 @@ PrintOutcome LinuxPrintService::Print(const QString &title,
 
 } // namespace
 
-std::unique_ptr<PrintService> makeLinuxPrintService(const QString &documentsFolder)
+std::unique_ptr<PrintService> makeLinuxPrintService(const QString &documentsFolder, int handOverLimitMs)
 {
-    return std::make_unique<LinuxPrintService>(documentsFolder);
-}
-
-QString PdfFileNameNow()
-{
-    return QStringLiteral("Glyphor ")
-           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
-           + QStringLiteral(".pdf");
+    return std::make_unique<LinuxPrintService>(documentsFolder, handOverLimitMs);
 }
 
 } // namespace glyphor

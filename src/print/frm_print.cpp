@@ -30,7 +30,7 @@ class PicturePaper final : public PrintService
 public:
     QSizeF PageSizeTwips() override { return QSizeF(11906, 16838); }
     void PrinterSetup() override {}
-    PrintOutcome Print(const QString &, const std::function<bool(QPagedPaintDevice &)> &) override
+    PrintOutcome Print(const QString &, const PaintPages &, const HandOverWait &) override
     {
         return PrintOutcome{};
     }

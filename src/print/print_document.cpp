@@ -409,14 +409,19 @@ void PrintDocument::printEnded()
         return;
     const QString title = QStringLiteral("Glyphor");
     const PrintOutcome outcome = m_printer.Print(
-        title, [this](QPagedPaintDevice &device) { return RenderPages(m_pages, device); });
+        title, [this](QPagedPaintDevice &device) { return RenderPages(m_pages, device); },
+        m_handOverWait);
     // The pages stay readable until the next document starts.
     m_state = State::Idle;
     m_destination = outcome.where;
     m_printerFailed = outcome.printerFailed;
     m_destinationIsFile = outcome.kind == PrintOutcome::Kind::File;
+    m_printCancelled = outcome.cancelled;
+    // The print system's own reason goes below the advice.
     if (outcome.printerFailed)
-        throw RuntimeError(Err::PrinterError);
+        throw RuntimeError(Err::PrinterError, outcome.printerError.isEmpty()
+                                                  ? ErrorDescription(Err::PrinterError)
+                                                  : outcome.printerError);
 }
 
 } // namespace glyphor

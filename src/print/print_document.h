@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/print_service.h"
+
 #include <QHash>
 #include <QSizeF>
 #include <QString>
@@ -12,7 +14,6 @@ class QImage;
 
 namespace glyphor {
 
-class PrintService;
 
 // One piece of text placed on a page, in one font.
 struct TextRun
@@ -108,6 +109,12 @@ public:
     QString Destination() const { return m_destination; }
     bool LastPrintFailed() const { return m_printerFailed; }
     bool DestinationIsFile() const { return m_destinationIsFile; }
+    // The user cancelled the hand-over; the pages are in the file
+    // Destination() names.
+    bool LastPrintCancelled() const { return m_printCancelled; }
+    // What printing the ended document calls while the print system takes
+    // the job: lets events run, says whether the user cancelled.
+    void SetHandOverWait(HandOverWait wait) { m_handOverWait = std::move(wait); }
 
 private:
     struct FontSpec
@@ -175,6 +182,8 @@ private:
     QString m_destination;
     bool m_printerFailed = false;
     bool m_destinationIsFile = false;
+    bool m_printCancelled = false;
+    HandOverWait m_handOverWait;
 };
 
 } // namespace glyphor

@@ -108,7 +108,10 @@ void PrintRun::reportOutcome()
         return;
     const PrintDocument &doc = m_services.document;
     const QString where = doc.Destination();
-    if (doc.LastPrintFailed()) {
+    if (doc.LastPrintCancelled()) {
+        m_view.setStatus(QStringLiteral(" Printing was cancelled; the pages were saved in '") + where
+                         + QStringLiteral("'."));
+    } else if (doc.LastPrintFailed()) {
         m_view.setStatus(QStringLiteral(" The printer did not take the pages; they were saved in '")
                          + where + QStringLiteral("'."));
     } else if (doc.DestinationIsFile()) {
@@ -241,6 +244,13 @@ void PrintRun::EndAndPrintDocument()
     doc.Action(PrintAction::EndDoc);
     m_view.doEvents();
     m_printed = true;
+    // The print system may be slow to take the job: the dialog keeps
+    // answering, and its Cancel gives the hand-over up.
+    Globals &globals = m_services.globals;
+    doc.SetHandOverWait([this, &globals] {
+        m_view.doEvents();
+        return globals.CancelRequested == True;
+    });
     doc.Action(PrintAction::PrintDoc);
     CleanupPrintLabels();
 }

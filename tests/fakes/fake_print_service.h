@@ -21,8 +21,7 @@ public:
 
     QSizeF PageSizeTwips() override { return pageTwips; }
     void PrinterSetup() override { ++setups; }
-    PrintOutcome Print(const QString &title,
-                       const std::function<bool(QPagedPaintDevice &)> &paint) override
+    PrintOutcome Print(const QString &title, const PaintPages &paint, const HandOverWait &wait) override
     {
         if (failWith)
             throw RuntimeError(*failWith);
@@ -40,7 +39,16 @@ public:
         PrintOutcome outcome;
         outcome.kind = PrintOutcome::Kind::File;
         outcome.where = path;
+        // A printer that takes its time: the caller's wait runs until it
+        // cancels or the turns run out.
+        for (int turn = 0; turn < handOverTurns; ++turn) {
+            if (wait && wait()) {
+                outcome.cancelled = true;
+                return outcome;
+            }
+        }
         outcome.printerFailed = printerRefuses;
+        outcome.printerError = refusal;
         return outcome;
     }
 
@@ -52,6 +60,8 @@ public:
     QSizeF pageTwips{11906, 16838}; // A4
     std::optional<int> failWith;
     bool printerRefuses = false;
+    QString refusal; // the print system's reason when it refuses
+    int handOverTurns = 0;
     int setups = 0;
     std::vector<Job> jobs;
 

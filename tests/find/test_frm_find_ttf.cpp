@@ -3,6 +3,7 @@
 // the test's own and the PDF file without a printer.
 #include "find/frm_find_ttf.h"
 
+#include "base/error_advice.h"
 #include "base/globals.h"
 #include "base/services.h"
 #include "base/twips.h"
@@ -17,6 +18,7 @@
 #include "platform/font_system.h"
 #include "platform/print_service.h"
 #include "private_cups.h"
+#include "scripted_lp.h"
 #include "test_environment.h"
 #include "test_helpers.h"
 
@@ -524,6 +526,67 @@ TEST_F(PrintListTest, AnEntryLongerThanTheLineGoesOnOverIndentedLines)
     }
     EXPECT_GE(continued, 3);
     EXPECT_EQ(laid.filter(shortEntry).size(), 1);
+}
+
+TEST_F(PrintListTest, ARefusingPrinterGivesTheAdviceThenItsReasonAndTheListIsKept)
+{
+    ASSERT_TRUE(scheduler && scheduler->running()) << scheduler->error().toStdString();
+    const auto d = open();
+    search(*d, QStringLiteral("mono"));
+    ASSERT_EQ(matches(*d)->count(), 1);
+    ASSERT_TRUE(scheduler->setAccepting(Queue, false));
+    button(*d, "cmdPrintList")->click();
+    scheduler->setAccepting(Queue, true);
+
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    const QString note = m_dialogs.shown[0].prompt;
+    EXPECT_EQ(m_dialogs.shown[0].title, QStringLiteral("Please Note"));
+    EXPECT_TRUE(note.startsWith(GetErrorAdvice(482) + QStringLiteral("\r\n\r\n"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("not accepting jobs"))) << note.toStdString();
+    const QStringList kept = QDir(m_dir.path() + QStringLiteral("/docs")).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString pdf = m_dir.path() + QStringLiteral("/docs/") + kept.first();
+    EXPECT_EQ(m_dialogs.shown[1].prompt, QStringLiteral("The printer '") + Queue
+                                             + QStringLiteral("' did not take the list; it was saved in '") + pdf
+                                             + QStringLiteral("'."));
+    EXPECT_TRUE(pdfText(pdf).contains(entries(*d).first()));
+}
+
+TEST_F(PrintListTest, CancelWhileThePrintSystemHangsKeepsTheListAndSaysWhere)
+{
+    ASSERT_TRUE(scheduler && scheduler->running()) << scheduler->error().toStdString();
+    const auto d = open();
+    search(*d, QStringLiteral("mono"));
+    ASSERT_EQ(matches(*d)->count(), 1);
+    const ScriptedLp lp("exec sleep 600\n");
+    // Once lp hangs, the dialog still answers: Close reads Cancel, the other
+    // commands wait, and a click on it gives the hand-over up.
+    bool waitedOnLp = false;
+    bool othersWaited = false;
+    DuringSearch cancel([&] {
+        if (lp.pid() <= 0 || button(*d, "cmdClose")->text() != QStringLiteral("Cancel"))
+            return false;
+        waitedOnLp = true;
+        othersWaited = !button(*d, "cmdSearch")->isEnabled() && !button(*d, "cmdPrintList")->isEnabled();
+        QTest::mouseClick(button(*d, "cmdClose"), Qt::LeftButton);
+        return true;
+    });
+    button(*d, "cmdPrintList")->click();
+
+    EXPECT_TRUE(waitedOnLp);
+    EXPECT_TRUE(othersWaited);
+    const QStringList kept = QDir(m_dir.path() + QStringLiteral("/docs")).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString pdf = m_dir.path() + QStringLiteral("/docs/") + kept.first();
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].prompt,
+              QStringLiteral("Printing was cancelled; the list was saved in '") + pdf + QStringLiteral("'."));
+    EXPECT_TRUE(pdfText(pdf).contains(entries(*d).first()));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(button(*d, "cmdClose")->text(), QStringLiteral("Close"));
+    EXPECT_TRUE(button(*d, "cmdSearch")->isEnabled());
+    EXPECT_TRUE(button(*d, "cmdPrintList")->isEnabled());
+    EXPECT_EQ(m_globals.CancelRequested, False);
 }
 
 TEST_F(PrintListTest, PrintsEachMatchAsALineOnTheDefaultPrinterElseInAPdf)

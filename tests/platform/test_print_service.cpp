@@ -3,8 +3,10 @@
 #include "platform/print_service.h"
 
 #include "pdf_tools.h"
+#include "platform/leftovers.h"
 #include "platform/runtime_error.h"
 #include "private_cups.h"
+#include "scripted_lp.h"
 #include "test_environment.h"
 #include "test_helpers.h"
 
@@ -12,6 +14,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -22,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace glyphor;
 using glyphor::test::errorNumberOf;
 using glyphor::test::pdfFonts;
 using glyphor::test::pdfText;
+using glyphor::test::ScriptedLp;
 
 namespace {
 
@@ -55,10 +63,10 @@ protected:
         service = makeLinuxPrintService(m_documents.path());
     }
 
-    PrintOutcome print(const QString &text)
+    PrintOutcome print(const QString &text, const HandOverWait &wait = {})
     {
         return service->Print(QStringLiteral("Glyphor"),
-                              [&](QPagedPaintDevice &device) { return paintLine(device, text); });
+                              [&](QPagedPaintDevice &device) { return paintLine(device, text); }, wait);
     }
 
     QStringList documents() const
@@ -132,6 +140,77 @@ TEST_F(PrintServiceTest, APrinterThatRefusesTheJobLeavesTheDocumentInAFile)
     EXPECT_EQ(int(scheduler->waitForJobs(0, 0).size()), before);
 }
 
+TEST_F(PrintServiceTest, ARefusalCarriesThePrintSystemsOwnReason)
+{
+    ASSERT_TRUE(scheduler->setAccepting(Queue, false));
+    const PrintOutcome outcome = print(QStringLiteral("Refused page"));
+    scheduler->setAccepting(Queue, true);
+    EXPECT_TRUE(outcome.printerError.contains(QStringLiteral("not accepting jobs")))
+        << outcome.printerError.toStdString();
+
+    // What lp says on its error output is the reason, not what it says on
+    // its standard output.
+    const ScriptedLp lp("echo 'request id is nothing' ; echo 'lp: The printer is on fire.' >&2 ; exit 1\n");
+    const PrintOutcome fire = print(QStringLiteral("Fire"));
+    EXPECT_TRUE(fire.printerFailed);
+    EXPECT_EQ(fire.printerError, QStringLiteral("lp: The printer is on fire."));
+    EXPECT_TRUE(pdfText(fire.where).contains(QStringLiteral("Fire")));
+}
+
+TEST_F(PrintServiceTest, AHungHandOverLetsEventsRunAndACancelKeepsThePagesInTheDocumentsFolder)
+{
+    const ScriptedLp lp("exec sleep 600\n");
+    bool cancel = false;
+    int turns = 0;
+    // A click on Cancel arrives as an event while lp hangs.
+    QTimer::singleShot(300, qApp, [&] { cancel = true; });
+    QElapsedTimer clock;
+    clock.start();
+    const PrintOutcome outcome = print(QStringLiteral("Cancelled page"), [&] {
+        ++turns;
+        QCoreApplication::processEvents();
+        return cancel;
+    });
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_GE(turns, 5) << "events ran all through the hand-over";
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.printerFailed);
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::File);
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_EQ(outcome.where, QDir(m_documents.path()).filePath(documents().first()));
+    EXPECT_TRUE(pdfText(outcome.where).contains(QStringLiteral("Cancelled page")));
+    // lp was stopped, and it was given the job from a scratch folder of the
+    // program's own naming, which is gone.
+    ASSERT_GT(lp.pid(), 0);
+    EXPECT_NE(::kill(lp.pid(), 0), 0);
+    const QStringList arguments = lp.arguments();
+    ASSERT_FALSE(arguments.isEmpty());
+    const QFileInfo job(arguments.last());
+    EXPECT_TRUE(LeftoverProcessId(job.dir().dirName(), QStringLiteral("glyphor-print-")))
+        << job.dir().dirName().toStdString();
+    EXPECT_FALSE(job.dir().exists());
+}
+
+TEST_F(PrintServiceTest, AHandOverPastTheTimeLimitIsGivenUpAsAPrinterFailure)
+{
+    const ScriptedLp lp("exec sleep 600\n");
+    const auto quick = makeLinuxPrintService(m_documents.path(), 500);
+    QElapsedTimer clock;
+    clock.start();
+    const PrintOutcome outcome = quick->Print(
+        QStringLiteral("Glyphor"),
+        [](QPagedPaintDevice &device) { return paintLine(device, QStringLiteral("Timed out page")); }, {});
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(outcome.printerFailed);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.printerName, Queue);
+    EXPECT_TRUE(outcome.printerError.contains(QStringLiteral("did not take the job")))
+        << outcome.printerError.toStdString();
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_TRUE(pdfText(outcome.where).contains(QStringLiteral("Timed out page")));
+    EXPECT_NE(::kill(lp.pid(), 0), 0);
+}
+
 TEST_F(PrintServiceTest, WithoutAPrinterThePagesGoToANamedPdfInTheDocumentsFolder)
 {
     scheduler->stop();
@@ -160,7 +239,7 @@ TEST_F(PrintServiceTest, ADocumentsFolderThatCannotBeMadeRaisesAndLeavesNothing)
     const auto blocked = makeLinuxPrintService(blocker + QStringLiteral("/Documents"));
     const int number = errorNumberOf([&] {
         blocked->Print(QStringLiteral("Glyphor"),
-                       [](QPagedPaintDevice &device) { return paintLine(device, QStringLiteral("x")); });
+                       [](QPagedPaintDevice &device) { return paintLine(device, QStringLiteral("x")); }, {});
     });
     EXPECT_TRUE(number == Err::PathNotFound || number == Err::PermissionDenied) << number;
     EXPECT_EQ(documents(), QStringList{QStringLiteral("file")});

@@ -180,6 +180,40 @@ TEST_F(FrmPrintTest, CancelDuringTheRunPrintsNothingAndTheCloseBoxDoesNotCancel)
     EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(FrmPrintTest, CancelWhileThePrintSystemHoldsTheJobKeepsThePagesAndTheDialogAnswers)
+{
+    input.rowNames = {QStringLiteral("DejaVu Sans")};
+    input.rowChecked = {true};
+    input.listCount = 1;
+    input.sizeText = QStringLiteral("12");
+    // A print system that does not answer within the run.
+    printer->handOverTurns = 1000000;
+    const auto form = makeDialog(true);
+    form->show();
+    QPushButton *cmdCancel = child<QPushButton>(*form, "cmdCancel");
+    QString captionMeanwhile;
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (printer->jobs.empty())
+            return;
+        clicker.stop();
+        captionMeanwhile = cmdCancel->text();
+        QTest::mouseClick(cmdCancel, Qt::LeftButton);
+    });
+    onReadInput = [&] { clicker.start(); };
+    child<QPushButton>(*form, "cmdPrint")->click();
+
+    EXPECT_EQ(captionMeanwhile, QStringLiteral("Cancel"));
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    EXPECT_EQ(status, QStringLiteral(" Printing was cancelled; the pages were saved in '") + printer->jobs[0].pdf
+                          + QStringLiteral("'."));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(cmdCancel->text(), QStringLiteral("Close"));
+    EXPECT_TRUE(child<QPushButton>(*form, "cmdPrint")->isEnabled());
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST(FrmCancel, CancelEnterAndEscapeAskToCancelAndOnlyItsUserClosesIt)
 {
     QWidget mainWindow;

@@ -1,5 +1,7 @@
 #include "print/print_run.h"
 
+#include "base/error_advice.h"
+
 #include "base/globals.h"
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
@@ -533,6 +535,50 @@ TEST_F(PrintRunTest, APrinterFailureIsReportedAndTheFontsStillRemoved)
     EXPECT_TRUE(dialogs.messages(QStringLiteral("Printing fonts")).empty());
     EXPECT_TRUE(fonts->added.isEmpty());
     EXPECT_GE(pointerResets, 1);
+}
+
+TEST_F(PrintRunTest, ARefusedJobShowsTheAdviceThenThePrintSystemsReasonAndWhereThePagesAre)
+{
+    printer->printerRefuses = true;
+    printer->refusal = QStringLiteral("lp: Destination \"Office\" is not accepting jobs.");
+    run->Run(installed({QStringLiteral("DejaVu Sans")}), PrintStyle::LinePerFont, false);
+    ASSERT_EQ(dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
+    EXPECT_EQ(dialogs.messages(QStringLiteral("Please Note"))[0].prompt,
+              GetErrorAdvice(482) + QStringLiteral("\r\n\r\n") + printer->refusal);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    EXPECT_TRUE(status.contains(printer->jobs[0].pdf)) << status.toStdString();
+}
+
+TEST_F(PrintRunTest, CancelWhileThePrintSystemTakesTheJobKeepsThePagesAndSaysWhere)
+{
+    // The print system is slow: the run keeps letting events run, and a
+    // Cancel arriving meanwhile gives the hand-over up.
+    printer->handOverTurns = 1000;
+    int turns = 0;
+    PrintRunView view;
+    view.setAction = [](const QString &) {};
+    view.drawProgress = [](int) {};
+    view.clearProgress = [] {};
+    view.setStatus = [this](const QString &text) { status = text; };
+    view.doEvents = [&] {
+        // The pages are written; the print system has them.
+        if (!printer->jobs.empty() && ++turns == 3)
+            globals.CancelRequested = True;
+    };
+    view.resetPointer = [] {};
+    PrintRun slow(PrintRunServices{globals, *fonts, *styleReader, dialogs, *document}, view);
+    slow.Run(files({QStringLiteral("DejaVuSans.ttf")}), PrintStyle::PointSizes, false);
+
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    EXPECT_TRUE(document->LastPrintCancelled());
+    EXPECT_EQ(status, QStringLiteral(" Printing was cancelled; the pages were saved in '") + printer->jobs[0].pdf
+                          + QStringLiteral("'."));
+    EXPECT_TRUE(glyphor::test::pdfText(printer->jobs[0].pdf).contains(QStringLiteral("Point Sizes")));
+    // Nothing is printing, so there is nothing to wait for; the fonts go.
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Printing fonts")).empty());
+    EXPECT_TRUE(dialogs.messages(QStringLiteral("Please Note")).empty());
+    EXPECT_TRUE(fonts->added.isEmpty());
+    EXPECT_EQ(globals.CancelRequested, False);
 }
 
 } // namespace
