@@ -64,4 +64,7 @@ public:
 std::unique_ptr<PrintService> makeLinuxPrintService(const QString &documentsFolder,
                                                     int handOverLimitMs = 120000);
 
+// "Glyphor YYYY-MM-DD hh-mm-ss.pdf" for the local time now.
+QString PdfFileNameNow();
+
 } // namespace glyphor

@@ -234,4 +234,11 @@ std::unique_ptr<PrintService> makeLinuxPrintService(const QString &documentsFold
     return std::make_unique<LinuxPrintService>(documentsFolder, handOverLimitMs);
 }
 
+QString PdfFileNameNow()
+{
+    return QStringLiteral("Glyphor ")
+           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss"))
+           + QStringLiteral(".pdf");
+}
+
 } // namespace glyphor

@@ -208,7 +208,7 @@ TEST(PrintFolder, TheJobIsWrittenInAFolderTheCleanUpKnows)
         QPainter painter(&device);
         painter.drawText(QPointF(100, 100), QStringLiteral("page"));
         return true;
-    });
+    }, {});
     ASSERT_FALSE(jobFolder.isEmpty());
     EXPECT_EQ(QFileInfo(jobFolder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
     EXPECT_EQ(LeftoverProcessId(QFileInfo(jobFolder).fileName(), QStringLiteral("glyphor-print-")),
