@@ -19,6 +19,9 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +141,19 @@ QString anyInstalledFontFile()
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
         return QString();
     return QFile::decodeName(reinterpret_cast<const char *>(file));
+}
+
+// Whether the face can be shown: it is shown through a copy with a name
+// table of its own (sfntFileWithFamily), which a table directory already
+// full of other tables has no room for.
+bool hasRoomForNames(FT_Face face)
+{
+    FT_ULong tables = 0;
+    if (FT_Sfnt_Table_Info(face, 0, nullptr, &tables) != 0)
+        return false;
+    FT_ULong length = 0;
+    const bool named = FT_Load_Sfnt_Table(face, TTAG_name, 0, nullptr, &length) == 0;
+    return tables - (named ? 1 : 0) < MaxSfntTables;
 }
 
 // Numbers the families of their own for the whole process: a family once
@@ -328,7 +344,7 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
     std::optional<FaceFacts> facts = knownFaceFacts(identity);
     if (!facts) {
         ScalableFontFile font;
-        if (!font.open(m_freeType, resolved))
+        if (!font.open(m_freeType, resolved) || !hasRoomForNames(font.face()))
             return false;
         facts = FaceFacts{readSfntNames(font.face(), resolved), font.face()->style_flags};
         rememberFaceFacts(identity, *facts);

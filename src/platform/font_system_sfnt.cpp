@@ -73,34 +73,50 @@ struct NameRecord
     QByteArrayView text;
 };
 
+// The name table's count, storage offset and string offsets are 16 bits
+// wide, and the storage follows the records: at most this many records,
+// with at most this many bytes of strings.
+constexpr qsizetype MaxNameRecords = (0xFFFF - 6) / 12;
+constexpr qsizetype MaxNameStorage = 0xFFFF;
+
 // The name table of old without its family names, with family as the
 // family and full name (Windows, Unicode, US English). Records that point
-// outside the table, and language-tag records, are left out.
+// outside the table, and language-tag records, are left out, and so are
+// those that no longer fit (the new family's always do).
 QByteArray nameTableWithFamily(QByteArrayView old, const QString &family)
 {
+    QByteArray familyText;
+    for (const QChar c : family)
+        appendBE16(familyText, c.unicode());
     std::vector<NameRecord> records;
+    for (const quint16 nameId : {quint16(NameFamily), quint16(NameFullName)})
+        records.push_back({PlatformWindows, EncodingUnicodeBmp, LanguageUsEnglish,
+                           nameId, QByteArrayView(familyText)});
+    qsizetype storage = 2 * familyText.size();
+
     const auto *bytes = reinterpret_cast<const uchar *>(old.data());
     if (old.size() >= 6) {
         const qsizetype count = readBE16(bytes + 2);
-        const qsizetype storage = readBE16(bytes + 4);
+        const qsizetype oldStorage = readBE16(bytes + 4);
         for (qsizetype i = 0; i < count && 6 + (i + 1) * 12 <= old.size(); ++i) {
+            if (qsizetype(records.size()) == MaxNameRecords)
+                break;
             const uchar *record = bytes + 6 + i * 12;
             NameRecord name{readBE16(record), readBE16(record + 2), readBE16(record + 4),
                             readBE16(record + 6), {}};
             const qsizetype length = readBE16(record + 8);
-            const qsizetype start = storage + readBE16(record + 10);
+            const qsizetype start = oldStorage + readBE16(record + 10);
             if (isFamilyNameId(name.nameId) || name.language >= 0x8000 || start + length > old.size())
+                continue;
+            // Whatever order the records take, every string then begins
+            // at a 16-bit offset.
+            if (storage + length > MaxNameStorage)
                 continue;
             name.text = old.sliced(start, length);
             records.push_back(name);
+            storage += length;
         }
     }
-    QByteArray familyText;
-    for (const QChar c : family)
-        appendBE16(familyText, c.unicode());
-    for (const quint16 nameId : {quint16(NameFamily), quint16(NameFullName)})
-        records.push_back({PlatformWindows, EncodingUnicodeBmp, LanguageUsEnglish,
-                           nameId, QByteArrayView(familyText)});
     std::stable_sort(records.begin(), records.end(), [](const NameRecord &a, const NameRecord &b) {
         return std::tie(a.platform, a.encoding, a.language, a.nameId)
                < std::tie(b.platform, b.encoding, b.language, b.nameId);
@@ -112,9 +128,6 @@ QByteArray nameTableWithFamily(QByteArrayView old, const QString &family)
     appendBE16(table, quint16(records.size()));
     appendBE16(table, quint16(6 + 12 * records.size()));
     for (const NameRecord &record : records) {
-        // String offsets are 16-bit; what no longer fits is left out.
-        if (strings.size() + record.text.size() > 0xFFFF)
-            continue;
         appendBE16(table, record.platform);
         appendBE16(table, record.encoding);
         appendBE16(table, record.language);
@@ -123,12 +136,6 @@ QByteArray nameTableWithFamily(QByteArrayView old, const QString &family)
         appendBE16(table, quint16(strings.size()));
         strings.append(record.text);
     }
-    // The count must match the records actually written.
-    const quint16 written = quint16((table.size() - 6) / 12);
-    table[2] = char(written >> 8);
-    table[3] = char(written & 0xFF);
-    table[4] = char((6 + 12 * written) >> 8);
-    table[5] = char((6 + 12 * written) & 0xFF);
     return table + strings;
 }
 
@@ -184,6 +191,7 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
     std::vector<Table> tables;
     tables.reserve(tableCount + 1);
     QByteArray oldNames;
+    bool haveNames = false;
     const quint32 nameTag = 0x6E616D65u; // 'name'
     for (quint64 i = 0; i < tableCount; ++i) {
         const uchar *record = records.data() + i * 16;
@@ -193,6 +201,10 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
         if (offset > size || length > size - offset)
             return QByteArray();
         if (tableTag == nameTag) {
+            // A second name table is left out with the first.
+            if (haveNames)
+                continue;
+            haveNames = true;
             oldNames.resize(qsizetype(length));
             if (!read(offset, oldNames.data(), length))
                 return QByteArray();
@@ -200,6 +212,16 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
             tables.push_back({tableTag, offset, length});
         }
     }
+    // The table count is 16 bits wide: a directory already full of other
+    // tables has no room for the name table. Each table is copied apart,
+    // so tables that overlap would make the copy larger than the file.
+    if (tables.size() + 1 > MaxSfntTables)
+        return QByteArray();
+    quint64 copied = 0;
+    for (const Table &table : tables)
+        copied += table.length;
+    if (copied > size)
+        return QByteArray();
     const QByteArray names = nameTableWithFamily(oldNames, family);
     tables.push_back({nameTag, 0, quint64(names.size())});
     std::sort(tables.begin(), tables.end(),

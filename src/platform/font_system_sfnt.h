@@ -7,12 +7,17 @@
 
 namespace glyphor {
 
+// The most tables an sfnt font can list: its table count is 16 bits wide.
+inline constexpr quint32 MaxSfntTables = 0xFFFF;
+
 // Face faceIndex of a font file or collection as a font file of its own in
 // which every family name (name IDs 1, 4, 16, 18 and 21, in every platform
 // and language) is replaced by family; the style names, the PostScript name
 // and all other tables are kept. Empty when data is not a well-formed sfnt
 // font or has no such face. A family registered from the result is this face
-// alone, whatever other fonts share its own family name.
+// alone, whatever other fonts share its own family name. Empty also when
+// the new font would not fit the format: a face already listing
+// MaxSfntTables tables other than its name table.
 QByteArray sfntWithFamily(QByteArrayView data, int faceIndex, const QString &family);
 
 // The same for the font file open in file, read table by table straight

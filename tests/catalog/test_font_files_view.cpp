@@ -553,6 +553,11 @@ struct BadFileCase
     QByteArray bytes;
 };
 
+void PrintTo(const BadFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class BadFontFiles : public FontFilesView, public ::testing::WithParamInterface<BadFileCase>
 {
 };
@@ -608,7 +613,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadFontFiles,
     ::testing::Values(BadFileCase{"Empty", QByteArray()},
                       BadFileCase{"Truncated", truncatedDejaVu()},
-                      BadFileCase{"PlainText", QByteArray("This is a text file, not a font.\r\n")}),
+                      BadFileCase{"PlainText", QByteArray("This is a text file, not a font.\r\n")},
+                      // No name table of its own fits in its table directory.
+                      BadFileCase{"DirectoryFull", withoutNamesInTableRecords(DejaVuSans, 65535)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -332,6 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return test::writeFixture(folder, QStringLiteral("x.ttf"),
                                                   QByteArray("This is not a font.\n").repeated(200));
                     }},
+        BadFontCase{"DirectoryFullWithoutNames",
+                    [](const QString &folder) {
+                        return test::writeFixture(folder, QStringLiteral("full.ttf"),
+                                                  withoutNamesInTableRecords(DejaVuSans, 65535));
+                    }},
         BadFontCase{"MissingFile",
                     [](const QString &folder) { return folder + QStringLiteral("/missing.ttf"); }},
         BadFontCase{"Folder", [](const QString &folder) { return folder; }}),
@@ -612,6 +617,33 @@ TEST(SfntWithFamily, AFileGivesTheSameFontAsItsBytes)
     }
 }
 
+// The directory and the name table hold as many records as their 16-bit
+// counts and offsets can carry: the renamed face is still the file's face
+// under the new family.
+TEST(SfntWithFamily, FullTablesStillCarryTheNewFamily)
+{
+    // More records than a 16-bit storage offset can follow: their texts
+    // are empty, so the table is sound all the same.
+    std::vector<test::NameRecord> manyNames;
+    for (int i = 0; i < 6000; ++i)
+        manyNames.push_back(windowsName(quint16(256 + i % 100), QString()));
+    struct Case
+    {
+        const char *name;
+        QByteArray font;
+    };
+    for (const Case &c : {Case{"65,534 tables, no name table", withoutNamesInTableRecords(DejaVuSans, 65534)},
+                          Case{"6,000 names", withNameTable(DejaVuSans, manyNames)}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray font = sfntWithFamily(c.font, 0, QStringLiteral("Renamed Face"));
+        ASSERT_FALSE(font.isEmpty());
+        const QRawFont raw(font, 40, QFont::PreferNoHinting);
+        ASSERT_TRUE(raw.isValid());
+        EXPECT_EQ(raw.familyName(), QStringLiteral("Renamed Face"));
+        EXPECT_EQ(advancesOf(raw), advancesOf(QRawFont(DejaVuSans, 40, QFont::PreferNoHinting)));
+    }
+}
+
 struct MalformedCase
 {
     const char *name;
@@ -644,6 +676,18 @@ QByteArray withTableOutside()
     return font;
 }
 
+// Each table is the whole file: the copy would be many times the file.
+QByteArray everyTableTheWholeFile()
+{
+    QByteArray font = readFontFile(DejaVuSans);
+    const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tableCount; ++i) {
+        qToBigEndian<quint32>(0, font.data() + 12 + 16 * i + 8);
+        qToBigEndian<quint32>(quint32(font.size()), font.data() + 12 + 16 * i + 12);
+    }
+    return font;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MalformedSfntTest,
     ::testing::Values(
@@ -653,7 +697,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TableBeyondTheEnd", withTableOutside()},
         MalformedCase{"SecondFaceOfASingleFont", readFontFile(DejaVuSans), 1},
         MalformedCase{"NegativeFace", readFontFile(DejaVuSans), -1},
-        MalformedCase{"CollectionWithoutFaces", QByteArray("ttcf\0\1\0\0\0\0\0\0", 12)}),
+        MalformedCase{"CollectionWithoutFaces", QByteArray("ttcf\0\1\0\0\0\0\0\0", 12)},
+        // A name table added to a full directory would make 65,536 tables.
+        MalformedCase{"DirectoryFullWithoutNames", withoutNamesInTableRecords(DejaVuSans, 65535)},
+        MalformedCase{"EveryTableTheWholeFile", everyTableTheWholeFile()}),
     [](const ::testing::TestParamInfo<MalformedCase> &info) { return std::string(info.param.name); });
 
 } // namespace

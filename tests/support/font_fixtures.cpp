@@ -6,6 +6,8 @@
 #include <QRawFont>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace glyphor::test {
 
 namespace {
@@ -127,6 +129,54 @@ QByteArray withFamily(const QString &source, const QString &family)
     }
     return withNameTable(source, {windowsName(1, family), windowsName(2, QStringLiteral("Regular")),
                                   windowsName(4, family), windowsName(6, postScript + QStringLiteral("-Regular"))});
+}
+
+QByteArray withoutNamesInTableRecords(const QString &source, int recordCount)
+{
+    const QByteArray font = readFontFile(source);
+    struct Table
+    {
+        quint32 tag;
+        QByteArray data;
+    };
+    std::vector<Table> tables;
+    const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int i = 0; i < tableCount; ++i) {
+        const char *entry = font.constData() + 12 + 16 * i;
+        const auto tag = qFromBigEndian<quint32>(entry);
+        if (tag != qFromBigEndian<quint32>("name"))
+            tables.push_back({tag, font.mid(qFromBigEndian<quint32>(entry + 8), qFromBigEndian<quint32>(entry + 12))});
+    }
+    for (quint32 filler = qFromBigEndian<quint32>("zz\0\0"); qsizetype(tables.size()) < recordCount; ++filler)
+        tables.push_back({filler, QByteArray()});
+    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.tag < b.tag; });
+
+    QByteArray out = font.left(4);
+    put16(out, quint16(tables.size()));
+    quint32 power = 1;
+    quint16 selector = 0;
+    while (power * 2 <= tables.size()) {
+        power *= 2;
+        ++selector;
+    }
+    // The search fields are 16 bits wide; beyond 4,095 tables they wrap.
+    put16(out, quint16(power * 16));
+    put16(out, selector);
+    put16(out, quint16(tables.size() * 16 - power * 16));
+    quint32 offset = quint32(12 + 16 * tables.size());
+    QByteArray bodies;
+    for (const Table &table : tables) {
+        char entry[16];
+        qToBigEndian<quint32>(table.tag, entry);
+        qToBigEndian<quint32>(0, entry + 4);
+        qToBigEndian<quint32>(offset + quint32(bodies.size()), entry + 8);
+        qToBigEndian<quint32>(quint32(table.data.size()), entry + 12);
+        out.append(entry, 16);
+        bodies.append(table.data);
+        while (bodies.size() % 4 != 0)
+            bodies.append('\0');
+    }
+    return out + bodies;
 }
 
 std::vector<qreal> drawnAdvances(const QFont &font)

@@ -42,6 +42,12 @@ QByteArray withNameTable(const QString &source, const std::vector<NameRecord> &r
 // font of any name without a font file of unknown origin.
 QByteArray withFamily(const QString &source, const QString &family);
 
+// A copy of the font file source re-laid with recordCount table records
+// and no name table: its other tables, then empty tables of made-up tags
+// that sort after every real one. With 65,535 records the directory is
+// full, and a name table added to it no longer fits.
+QByteArray withoutNamesInTableRecords(const QString &source, int recordCount);
+
 // Which face is drawn: the advances of a sample's glyphs, unhinted at
 // 64 pixels, in the face Qt selects for font (its family, bold and italic)
 // and in a font file itself, read apart from any font database. Equal
