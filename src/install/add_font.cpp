@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/font_system.h"
 
+#include <QFileInfo>
+
 namespace glyphor {
 
 AddFontResult AddFontToSystem(FontSystem &fonts, Dialogs &dialogs, const QString &fontDir,
@@ -29,7 +31,8 @@ AddFontResult AddFontToSystem(FontSystem &fonts, Dialogs &dialogs, const QString
 
 QString ReplaceFontQuestion(const QString &installedPath, const QString &fontPath, const QString &crLf)
 {
-    return QStringLiteral("Your font folder already holds a different font file of the same name: ")
+    return QStringLiteral("Your font folder already holds a different font file named ")
+           + displayFileName(QFileInfo(installedPath).fileName()) + QStringLiteral(":") + crLf
            + displayFileName(installedPath) + crLf + crLf + QStringLiteral("Replace it with ")
            + displayFileName(fontPath) + QStringLiteral("?");
 }

@@ -109,7 +109,7 @@ TEST(AddFont, AsksBeforeReplacingADifferentFileOfTheSameName)
               AddFontResult::Declined);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].prompt,
-              QStringLiteral("Your font folder already holds a different font file of the same name: ")
+              QStringLiteral("Your font folder already holds a different font file named Sans.ttf:\r\n")
                   + installed + QStringLiteral("\r\n\r\nReplace it with ") + source + QStringLiteral("?"));
     EXPECT_EQ(dialogs.shown[0].buttons, Mb::YesNo + Mb::Question + Mb::DefaultButton2);
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Please Note"));

@@ -107,7 +107,7 @@ TEST_F(UseThisFont, ADifferentFontOfTheSameNameIsReplacedOnlyWhenTheUserSaysSo)
     use(w);
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.dialogs.shown[0].prompt,
-              QStringLiteral("Your font folder already holds a different font file of the same name: ") + installed
+              QStringLiteral("Your font folder already holds a different font file named Serif Copy.ttf:\r\n") + installed
                   + QStringLiteral("\r\n\r\nReplace it with ") + shown + QStringLiteral("?"));
     EXPECT_EQ(f.dialogs.shown[0].buttons, Mb::YesNo + Mb::Question + Mb::DefaultButton2);
     EXPECT_EQ(contentOf(installed), contentOf(DejaVuSansBold));
