@@ -85,5 +85,5 @@ void BM_RefreshOnShownGrid(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_RefreshOnGridModel)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RefreshOnShownGrid)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOnGridModel)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshOnShownGrid)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -65,6 +65,38 @@ void CheckedListBox::AddITem(const QString &strItem, const std::optional<QVarian
     BaseGrid->SetText(strItem);
 }
 
+void CheckedListBox::AddItems(const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    // Each AddITem writes into the current row while that row's text is
+    // empty and appends a row otherwise; the rows appended are collected and
+    // added at once.
+    QString currentText = BaseGrid->Text();
+    bool currentTouched = false;
+    QStringList appended;
+    for (const QString &item : items) {
+        QString &target = appended.isEmpty() ? currentText : appended.last();
+        if (!target.isEmpty()) {
+            appended.append(item);
+        } else {
+            target = item;
+            currentTouched = currentTouched || appended.isEmpty();
+        }
+    }
+    if (currentTouched) {
+        BaseGrid->SetCol(0);
+        BaseGrid->SetPicture(UncheckedImage);
+        BaseGrid->SetCol(1);
+        BaseGrid->SetText(currentText);
+    }
+    if (!appended.isEmpty()) {
+        BaseGrid->AppendRows(appended, 1, UncheckedImage);
+        BaseGrid->SetCol(1);
+        BaseGrid->SetRow(BaseGrid->Rows() - 1);
+    }
+}
+
 void CheckedListBox::SetCheckedPicture(const QImage &image)
 {
     CheckedImage = image;

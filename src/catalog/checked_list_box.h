@@ -24,6 +24,10 @@ public:
     // vntCheckValue: missing gives an unchecked box; false gives no box; any
     // other value leaves the cell's picture as it is.
     void AddITem(const QString &strItem, const std::optional<QVariant> &vntCheckValue = std::nullopt);
+    // AddITem of every item in turn, without a check value, with the same
+    // rows and current cell as the result, but the rows are added in one step
+    // and the current cell moves once.
+    void AddItems(const QStringList &items);
     void SetCheckedPicture(const QImage &image);
     void SetUnCheckedPicture(const QImage &image);
     // The space bar (32) toggles the current row; other keys do nothing.

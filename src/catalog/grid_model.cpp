@@ -213,6 +213,24 @@ void GridModel::AddItem(const QString &text)
     endInsertRows();
 }
 
+void GridModel::AppendRows(const QStringList &texts, int textCol, const QImage &picture)
+{
+    if (textCol < 0 || textCol >= m_cols)
+        throw RuntimeError(InvalidPropertyArrayIndex);
+    if (texts.isEmpty())
+        return;
+    const int at = Rows();
+    beginInsertRows({}, at, at + static_cast<int>(texts.size()) - 1);
+    m_rows.reserve(m_rows.size() + static_cast<std::size_t>(texts.size()));
+    for (const QString &text : texts) {
+        std::vector<Cell> row(static_cast<std::size_t>(m_cols));
+        row[0].picture = picture;
+        row[static_cast<std::size_t>(textCol)].text = text;
+        m_rows.push_back(std::move(row));
+    }
+    endInsertRows();
+}
+
 void GridModel::RemoveItem(int row)
 {
     RemoveItems(row, 1);

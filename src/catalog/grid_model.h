@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
 
     // Appends a row; tabs in text separate the cells' texts.
     void AddItem(const QString &text);
+    // Appends one row per text in one step: column textCol holds the text,
+    // column 0 the picture. The current cell does not move.
+    void AppendRows(const QStringList &texts, int textCol, const QImage &picture);
     // Removes one row; the last remaining row cannot be removed (error 5).
     void RemoveItem(int row);
     // Removes count rows from row on in one step, with the same result as

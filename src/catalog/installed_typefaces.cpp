@@ -1,9 +1,12 @@
 #include "catalog/installed_typefaces.h"
 
+#include "base/text_match.h"
 #include "catalog/checked_list_box.h"
 #include "catalog/grid_model.h"
 #include "catalog/sorted_list.h"
 #include "platform/font_system.h"
+
+#include <QSet>
 
 namespace glyphor {
 
@@ -12,21 +15,26 @@ void LoadInstalledTypefaces(FontSystem &fonts, SortedList &lstFonts, GridModel &
     lstFonts.Clear();
     EmptyGrid(grdFonts);
     const QStringList names = fonts.ScreenFonts();
+    // The exact-match search (whole entry, ignoring case) keeps the form met
+    // first; the names kept are then sorted once.
+    QSet<QString> seen;
+    seen.reserve(names.size());
+    QStringList kept;
+    kept.reserve(names.size());
     for (const QString &name : names) {
         if (name.isEmpty())
             continue;
-        // The exact-match search (whole entry, ignoring case) keeps the form
-        // met first; only whether it finds an entry matters here.
-        if (!lstFonts.Contains(name))
-            lstFonts.Insert(name);
+        const qsizetype before = seen.size();
+        seen.insert(CaseBlindKey(name));
+        if (seen.size() != before)
+            kept.append(name);
     }
+    lstFonts.Assign(kept);
 }
 
 void FillCheckedList(const SortedList &list, CheckedListBox &checkList)
 {
-    const QStringList items = list.Items();
-    for (const QString &item : items)
-        checkList.AddITem(item);
+    checkList.AddItems(list.Items());
 }
 
 void EmptyGrid(GridModel &grid)

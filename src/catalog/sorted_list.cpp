@@ -94,6 +94,24 @@ void SortedList::Insert(const QString &item)
     m_impl->insert(item);
 }
 
+void SortedList::Assign(const QStringList &items)
+{
+    Clear();
+    std::vector<std::pair<Key, QString>> sorted;
+    sorted.reserve(static_cast<std::size_t>(items.size()));
+    for (const QString &item : items) {
+        Key key{m_impl->collator.sortKey(item), m_impl->nextSerial++};
+        m_impl->byFolded[folded(item)].push_back(key);
+        sorted.emplace_back(std::move(key), item);
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto &a, const auto &b) { return KeyLess{}(a.first, b.first); });
+    // In order, each insertion walks the same path as the one before, so
+    // the tree's nodes stay in the cache.
+    for (auto &entry : sorted)
+        m_impl->entries.insert(std::move(entry));
+}
+
 void SortedList::RemoveItem(int index)
 {
     if (index < 0 || index >= ListCount())

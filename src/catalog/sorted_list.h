@@ -25,6 +25,9 @@ public:
     // AddItem for callers that do not need the index: saves the second walk
     // through the tree when a list is filled with many names.
     void Insert(const QString &item);
+    // Clear() and Insert() of every item in turn, with one sort instead of
+    // a search per item.
+    void Assign(const QStringList &items);
     void RemoveItem(int index);
     int ListCount() const;
     QString List(int index) const; // "" out of range

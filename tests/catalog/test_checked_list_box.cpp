@@ -3,6 +3,8 @@
 #include "catalog/grid_model.h"
 #include "platform/runtime_error.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -498,4 +500,84 @@ TEST(CheckedListWithoutPictures, HasNoCheckedNames)
     list.SetBaseControl(grid);
     list.AddITem(QStringLiteral("A"));
     EXPECT_TRUE(list.CheckedNames().isEmpty());
+}
+
+namespace {
+
+// A grid state to start from and the items then added.
+struct BulkCase
+{
+    const char *name;
+    QStringList before; // added one by one first; "" leaves its row for the next
+    int currentRow;     // -1: where the adds left it
+    int currentCol;
+    QStringList items;
+};
+
+class BulkAdd : public CheckedList, public ::testing::WithParamInterface<BulkCase>
+{
+protected:
+    static void prepare(CheckedListBox &target, GridModel &model)
+    {
+        for (const QString &item : GetParam().before)
+            target.AddITem(item);
+        if (GetParam().currentRow >= 0)
+            model.SetRow(GetParam().currentRow);
+        model.SetCol(GetParam().currentCol);
+    }
+};
+
+} // namespace
+
+TEST_P(BulkAdd, GivesTheRowsAndCurrentCellOfOneAddITemPerItem)
+{
+    GridModel oneByOne;
+    oneByOne.SetWidth(5085);
+    CheckedListBox reference;
+    reference.SetBaseControl(oneByOne);
+    reference.SetCheckedPicture(checkedImage);
+    reference.SetUnCheckedPicture(uncheckedImage);
+    prepare(reference, oneByOne);
+    for (const QString &item : GetParam().items)
+        reference.AddITem(item);
+    prepare(list, grid);
+
+    list.AddItems(GetParam().items);
+
+    ASSERT_EQ(grid.Rows(), oneByOne.Rows());
+    for (int row = 0; row < grid.Rows(); ++row) {
+        EXPECT_EQ(grid.CellText(row, 1), oneByOne.CellText(row, 1)) << "row " << row;
+        EXPECT_EQ(grid.CellPictureHandle(row, 0), oneByOne.CellPictureHandle(row, 0)) << "row " << row;
+    }
+    EXPECT_EQ(grid.Row(), oneByOne.Row());
+    EXPECT_EQ(grid.Col(), oneByOne.Col());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BulkAdd,
+    ::testing::Values(
+        BulkCase{"IntoAnEmptiedList", {}, -1, 1, {"A", "B", "C"}},
+        BulkCase{"AfterItemsAlreadyThere", {"A", "B"}, -1, 1, {"C", "D"}},
+        BulkCase{"EmptyItemsLeaveTheirRowsForTheNext", {}, -1, 1, {"", "A", "", "", "B", ""}},
+        BulkCase{"AnEmptyLastRowIsReused", {"A", ""}, -1, 1, {"B"}},
+        BulkCase{"FromTheBoxColumnWhoseTextIsEmpty", {"A", "B"}, 0, 0, {"C", "D"}},
+        BulkCase{"FromARowInTheMiddle", {"A", "B", "C"}, 1, 1, {"D"}},
+        BulkCase{"NothingToAdd", {"A"}, -1, 1, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A view redraws and scrolls on each signal, so a long fill must not send
+// one per row.
+TEST_F(CheckedList, BulkAddInsertsOnceAndMovesTheCurrentCellOnce)
+{
+    QStringList items;
+    for (int i = 0; i < 1000; ++i)
+        items << QStringLiteral("Family %1").arg(i);
+    QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(&grid, &GridModel::currentCellChanged);
+
+    list.AddItems(items);
+
+    EXPECT_EQ(grid.Rows(), 1000);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_LE(moved.count(), 3) << "column 0, column 1 and the last row at most";
 }

@@ -82,6 +82,28 @@ TEST(SortedList, InsertPlacesEntriesAsAddItemDoes)
     EXPECT_EQ(list.FindStringExact(QStringLiteral("M")), 2);
 }
 
+TEST(SortedList, AssignGivesWhatInsertingEachItemGives)
+{
+    const ScopedDefaultLocale locale(english());
+    const QStringList items = {"m", "A", "M", "b", "Élan", "elan", "a", "z", "B"};
+    SortedList inserted;
+    for (const QString &item : items)
+        inserted.Insert(item);
+    SortedList assigned;
+    assigned.Insert(QStringLiteral("old entry"));
+    assigned.SetListIndex(0);
+
+    assigned.Assign(items);
+
+    EXPECT_EQ(assigned.Items(), inserted.Items());
+    EXPECT_EQ(assigned.ListIndex(), -1);
+    for (const QString &item : items)
+        EXPECT_EQ(assigned.FindStringExact(item), inserted.FindStringExact(item)) << item.toStdString();
+    EXPECT_FALSE(assigned.Contains(QStringLiteral("old entry")));
+    // Entries added afterwards still find their places.
+    EXPECT_EQ(assigned.AddItem(QStringLiteral("c")), inserted.AddItem(QStringLiteral("c")));
+}
+
 struct FindCase
 {
     const char *name;
