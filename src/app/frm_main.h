@@ -132,6 +132,10 @@ private:
     bool previewsOnKeyUp(Grid &grid, int KeyCode);
     void checkAllRows(bool check);
     void previewSelectedTypeface();
+    // Rebuilds the installed list and highlights the typeface the preview
+    // shows (in the files view: the one it shows again on return).
+    void refillInstalledTypefaces();
+    void restoreSavedSampleText();
     void showFontFileRow();
     // A typeface or file the preview cannot show: empty boxes and a note.
     void showUndisplayable();

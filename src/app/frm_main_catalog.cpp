@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace glyphor {
@@ -77,7 +78,7 @@ void frmMain::tabBy_Click(int PreviousTab)
             auto rest = [this] {
                 if (grdFonts->Model().Enabled())
                     grdFonts->setFocus();
-                txtDisp->SetText(m_g.SavedSampleText);
+                restoreSavedSampleText();
                 selRefreshTypefaceList->setEnabled(true);
             };
             if (errorsIgnored)
@@ -259,12 +260,18 @@ void frmMain::filFile_PathChange()
             txtDisp->clear();
         } else {
             filFile.SetListIndex(0);
+            QStringList names;
+            names.reserve(filFile.ListCount());
             for (int i = 0; i < filFile.ListCount(); ++i)
-                FilesCheckList.AddITem(filFile.List(i));
+                names.append(filFile.List(i));
+            FilesCheckList.AddItems(names);
+            // The fill ends on the last row; the row that acts is the file
+            // the preview shows.
+            files.SetRow(std::max(filFile.ListIndex(), 0));
             files.SetBackColor(Qt::white);
             files.SetHighLight(true);
             files.SetEnabled(true);
-            txtDisp->SetText(m_g.SavedSampleText);
+            restoreSavedSampleText();
         }
         if (selShowFontCount->isChecked())
             showTabCaption(1, true);
@@ -289,6 +296,14 @@ void frmMain::showFontFileRow()
     }, [this](const RuntimeError &) { showUndisplayable(); });
 }
 
+void frmMain::restoreSavedSampleText()
+{
+    // Nothing saved yet (an empty files view at start) is no reason to empty
+    // the box: the sample text would be lost for every later preview.
+    if (!m_g.SavedSampleText.isEmpty())
+        txtDisp->SetText(m_g.SavedSampleText);
+}
+
 void frmMain::showUndisplayable()
 {
     txtFontName->clear();
@@ -302,8 +317,29 @@ void frmMain::selRefreshTypefaceList_Click()
     // Fonts installed by other programs since start are seen only after the
     // font caches are brought up to date.
     m_services.fonts.BroadcastFontChange();
+    refillInstalledTypefaces();
+}
+
+void frmMain::refillInstalledTypefaces()
+{
     LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
     FillCheckedList(lstFonts, FontsCheckList);
+    // The fill leaves the last row current; the row that acts is the one
+    // whose typeface the preview shows.
+    const QString shown = Tab() == 0 ? txtFontName->text() : LastInstalledTypeface;
+    int row = -1;
+    for (int i = 0; i < lstFonts.ListCount() && row < 0 && !shown.isEmpty(); ++i) {
+        if (lstFonts.List(i) == shown)
+            row = i;
+    }
+    if (row < 0 && !shown.isEmpty())
+        row = lstFonts.FindStringExact(shown);
+    GridModel &fonts = grdFonts->Model();
+    fonts.SetRow(std::max(row, 0));
+    fonts.SetCol(1);
+    // A typeface no longer installed gives way to the first one.
+    if (row < 0 && Tab() == 0 && !shown.isEmpty() && lstFonts.ListCount() > 0)
+        previewSelectedTypeface();
 }
 
 void frmMain::gridClick(Grid &grid, CheckedListBox &list, void (frmMain::*textAction)())

@@ -186,6 +186,9 @@ void frmMain::filFile_Click()
 {
     RunHandler(*this, m_services.dialogs, [this] {
         if (filFile.ListCount() == 0) {
+            // Kept, so the next folder with fonts shows it again.
+            if (!txtDisp->toPlainText().isEmpty())
+                m_g.SavedSampleText = txtDisp->toPlainText();
             txtFontName->clear();
             txtDisp->clear();
             return;

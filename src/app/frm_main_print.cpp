@@ -6,7 +6,6 @@
 #include "base/globals.h"
 #include "catalog/fot_reader.h"
 #include "catalog/grid.h"
-#include "catalog/installed_typefaces.h"
 #include "install/add_font.h"
 #include "platform/dialogs.h"
 #include "platform/print_service.h"
@@ -77,8 +76,7 @@ void frmMain::selAddFontToWindows_Click()
         if (AddFontToSystem(m_services.fonts, m_services.dialogs, m_g.FontDir, fontPath, fileName, m_g.CrLf)
             == AddFontResult::Declined)
             return;
-        LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
-        FillCheckedList(lstFonts, FontsCheckList);
+        refillInstalledTypefaces();
         if (selShowFontCount->isChecked())
             showTabCaption(0, true);
         lblStatusBar->setText(FontAddedText(*typeface));

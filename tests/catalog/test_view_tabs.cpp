@@ -426,3 +426,81 @@ TEST_F(ViewTabs, StartingOnTheFileViewPreviewsNoInstalledTypeface)
 }
 
 } // namespace
+
+// What the user sees highlighted is what the preview, "Use this font" and
+// printing act on.
+TEST_F(ViewTabs, AfterEveryFillTheHighlightedRowIsThePreviewedOne)
+{
+    frmMain &w = load(QStringLiteral("1"));
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(ui(w).grdFiles->Model().Row(), 0);
+    EXPECT_EQ(ui(w).grdFiles->currentIndex().row(), 0);
+
+    const QString other = f.scratchDir() + QStringLiteral("other");
+    QDir().mkpath(other);
+    copyFixture(LiberationSans, other, QStringLiteral("x.ttf"));
+    copyFixture(LiberationMono, other, QStringLiteral("y.ttf"));
+    ui(w).dirDirectory->SetPath(other);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ui(w).grdFiles->Model().Row(), 0);
+    EXPECT_EQ(ui(w).grdFiles->currentIndex().row(), 0);
+
+    clickTab(*ui(w).tabBy, 0);
+    clickCell(*ui(w).grdFonts, 1, 1);
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Mono"));
+    ui(w).selRefreshTypefaceList->trigger();
+    EXPECT_EQ(ui(w).grdFonts->Model().Row(), 1);
+    EXPECT_EQ(ui(w).grdFonts->Model().Col(), 1);
+    EXPECT_EQ(ui(w).grdFonts->currentIndex().row(), 1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Mono"));
+
+    // A typeface gone from the list gives way to the first one, shown.
+    f.fonts.screenFonts.removeAll(QStringLiteral("Liberation Mono"));
+    ui(w).selRefreshTypefaceList->trigger();
+    EXPECT_EQ(ui(w).grdFonts->Model().Row(), 0);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+}
+
+struct SampleKeptCase
+{
+    const char *name;
+    QString storedTab;
+};
+
+class SampleTextThroughAnEmptyFileView : public ViewTabs,
+                                         public ::testing::WithParamInterface<SampleKeptCase>
+{
+};
+
+// The font folder holds no font file: the files view empties the preview,
+// but the sample text must come back for the next font shown.
+TEST_P(SampleTextThroughAnEmptyFileView, ComesBackForTheNextFontShown)
+{
+    for (const char *name : {"a.ttf", "b.ttf", "c.ttf"})
+        QFile::remove(f.fontDir() + QLatin1String(name));
+    f.setSetting(QStringLiteral("Characters"), QStringLiteral("Sphinx of black quartz"));
+    frmMain &w = load(GetParam().storedTab);
+    if (w.Tab() == 0)
+        clickTab(*ui(w).tabBy, 1);
+    ASSERT_EQ(ui(w).txtFontName->text(), QString());
+
+    // Back to the installed view: every typeface shows the text.
+    clickTab(*ui(w).tabBy, 0);
+    clickCell(*ui(w).grdFonts, 1, 1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("Sphinx of black quartz"));
+
+    // Or on to a folder with fonts: its first file shows the text.
+    clickTab(*ui(w).tabBy, 1);
+    const QString other = f.scratchDir() + QStringLiteral("other");
+    QDir().mkpath(other);
+    copyFixture(LiberationSans, other, QStringLiteral("x.ttf"));
+    ui(w).dirDirectory->SetPath(other);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("Sphinx of black quartz"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SampleTextThroughAnEmptyFileView,
+                         ::testing::Values(SampleKeptCase{"OnTheFileView", QStringLiteral("1")},
+                                           SampleKeptCase{"OnTheInstalledView", QStringLiteral("0")}),
+                         [](const auto &info) { return std::string(info.param.name); });
