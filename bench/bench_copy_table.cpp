@@ -10,7 +10,9 @@
 // TrueType files of the installed font packages, as many sets as reach
 // range(0) files. Each iteration reads the floor and then runs the phase;
 // the reported time is the phase's. Counters: files listed and matched, the
-// medians of the phase and of the floor in milliseconds, and their ratio.
+// medians of the phase and of the floor in milliseconds, and their ratio,
+// in wall-clock time and in this process's CPU time (the steadier figure
+// when other work shares the cores).
 // BM_DetermineFontFilesFreeType runs the same phase with each file opened
 // as a FreeType face, the way the families were read before.
 #include "catalog/sorted_list.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -93,6 +96,14 @@ qint64 readNameTable(const QByteArray &path)
     return length;
 }
 
+// This process's CPU time in milliseconds.
+double cpuMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -122,30 +133,40 @@ void determine(benchmark::State &state, const FamilyReading &familyOf)
     int matched = 0;
     std::vector<double> phaseMs;
     std::vector<double> floorMs;
+    std::vector<double> phaseCpuMs;
+    std::vector<double> floorCpuMs;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const double floorCpuStart = cpuMs();
         const auto floorStart = Clock::now();
         qint64 nameBytes = 0;
         for (const QByteArray &file : files)
             nameBytes += readNameTable(file);
         benchmark::DoNotOptimize(nameBytes);
+        const double phaseCpuStart = cpuMs();
         const auto phaseStart = Clock::now();
         const std::vector<FontFileEntry> table = BuildFontFileTable(folders, familyOf, [](int) {});
         SortedList lstDupes;
         MatchCheckedTypefaces(table, checked, lstDupes);
         const auto phaseEnd = Clock::now();
+        const double phaseCpuEnd = cpuMs();
         listed = table.size();
         matched = lstDupes.ListCount();
         const double phase = std::chrono::duration<double>(phaseEnd - phaseStart).count();
         state.SetIterationTime(phase);
         phaseMs.push_back(phase * 1000);
         floorMs.push_back(std::chrono::duration<double, std::milli>(phaseStart - floorStart).count());
+        phaseCpuMs.push_back(phaseCpuEnd - phaseCpuStart);
+        floorCpuMs.push_back(phaseCpuStart - floorCpuStart);
     }
     state.counters["files"] = static_cast<double>(listed);
     state.counters["matched"] = matched;
     state.counters["phase_ms"] = median(phaseMs);
     state.counters["floor_ms"] = median(floorMs);
     state.counters["ratio"] = median(floorMs) > 0 ? median(phaseMs) / median(floorMs) : 0;
+    state.counters["phase_cpu_ms"] = median(phaseCpuMs);
+    state.counters["floor_cpu_ms"] = median(floorCpuMs);
+    state.counters["cpu_ratio"] = median(floorCpuMs) > 0 ? median(phaseCpuMs) / median(floorCpuMs) : 0;
 }
 
 void BM_DetermineFontFiles(benchmark::State &state)
