@@ -4,12 +4,15 @@
 #include "platform/leftovers.h"
 #include "platform/runtime_error.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -20,7 +23,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace glyphor {
 
@@ -38,6 +43,83 @@ QPageSize localeDefaultPageSize()
         return QPageSize(QPageSize::Letter);
     return QPageSize(QPageSize::A4);
 }
+
+// What a job asks of the printer, as chosen in Print Setup.
+struct JobChoices
+{
+    int copies = 1;
+    bool collate = true;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexAuto;
+    bool reverse = false;
+    bool grayscale = false;
+};
+
+// lp's options for the choices: copies, collated, the sides, the order, and
+// grey; the printer's own default for what was left as it was.
+QStringList lpOptions(const JobChoices &choices)
+{
+    QStringList options;
+    if (choices.copies > 1) {
+        options << QStringLiteral("-n") << QString::number(choices.copies);
+        options << QStringLiteral("-o")
+                << (choices.collate ? QStringLiteral("collate=true") : QStringLiteral("collate=false"));
+    }
+    switch (choices.duplex) {
+    case QPrinter::DuplexNone:
+        options << QStringLiteral("-o") << QStringLiteral("sides=one-sided");
+        break;
+    case QPrinter::DuplexLongSide:
+        options << QStringLiteral("-o") << QStringLiteral("sides=two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options << QStringLiteral("-o") << QStringLiteral("sides=two-sided-short-edge");
+        break;
+    case QPrinter::DuplexAuto:
+        break;
+    }
+    if (choices.reverse)
+        options << QStringLiteral("-o") << QStringLiteral("outputorder=reverse");
+    if (choices.grayscale)
+        options << QStringLiteral("-o") << QStringLiteral("print-color-mode=monochrome");
+    return options;
+}
+
+// The controls of Qt's print dialog for what a job here never does: a part
+// of the document (a page range, the current page, the selection, odd or
+// even pages). Every job prints all its pages.
+void disableWhatIsNotHonoured(QPrintDialog &dialog)
+{
+    for (const char *name : {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                             "printCurrentPage", "printSelection", "pageSetCombo", "pageSetLabel"}) {
+        if (auto *control = dialog.findChild<QWidget *>(QString::fromLatin1(name)))
+            control->setEnabled(false);
+    }
+    if (auto *all = dialog.findChild<QAbstractButton *>(QStringLiteral("printAll")))
+        all->setChecked(true);
+}
+
+// Runs once when the dialog is shown, after the dialog's own set-up.
+class ShowHook : public QObject
+{
+public:
+    ShowHook(QWidget &dialog, std::function<void()> shown) : m_shown(std::move(shown))
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_shown) {
+            watched->removeEventFilter(this);
+            std::exchange(m_shown, nullptr)();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 class LinuxPrintService final : public PrintService
 {
@@ -68,12 +150,19 @@ private:
     QString targetPrinter() const;
     QPageSize pageSizeFor(const QString &printer) const;
     QString saveInDocuments(const QString &pdf) const;
+    // The file a job goes to without a printer: the one named in Print
+    // Setup, else a dated one in the documents folder.
+    QString saveAsFile(const QString &pdf) const;
+    QString defaultFilePath() const;
 
     QString m_documents;
     int m_handOverLimitMs = 0;
     // What the set-up dialog chose: a printer, or printing to a file.
     std::optional<QString> m_chosenPrinter;
     std::optional<QPageSize> m_chosenPage;
+    // The file named in the set-up dialog; empty for the dated files.
+    QString m_chosenFile;
+    JobChoices m_choices;
 };
 
 QString LinuxPrintService::targetPrinter() const
@@ -99,6 +188,11 @@ QPageSize LinuxPrintService::pageSizeFor(const QString &printer) const
     return localeDefaultPageSize();
 }
 
+QString LinuxPrintService::defaultFilePath() const
+{
+    return withTrailingSlash(m_documents) + PdfFileNameNow();
+}
+
 void LinuxPrintService::PrinterSetup()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -106,23 +200,58 @@ void LinuxPrintService::PrinterSetup()
     if (!target.isEmpty())
         printer.setPrinterName(target);
     printer.setPageSize(pageSizeFor(target));
+    printer.setCopyCount(m_choices.copies);
+    printer.setCollateCopies(m_choices.collate);
+    printer.setDuplex(m_choices.duplex);
+    printer.setPageOrder(m_choices.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+    printer.setColorMode(m_choices.grayscale ? QPrinter::GrayScale : QPrinter::Color);
+    // Output to a file shows the file it goes to.
+    const QString offeredFile = m_chosenFile.isEmpty() ? defaultFilePath() : m_chosenFile;
+    if (m_chosenPrinter && m_chosenPrinter->isEmpty())
+        printer.setOutputFileName(offeredFile);
 
     // Qt's print dialog is the one place where a Linux user picks a printer
     // and its paper; only the choice is kept, nothing is printed from it.
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
     if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
         if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
             ok->setText(QStringLiteral("OK"));
     }
+    // Qt sets the dialog's controls up as it shows (and again for another
+    // printer); what is shown here is set once that is done.
+    const bool toFile = m_chosenPrinter && m_chosenPrinter->isEmpty();
+    ShowHook hook(dialog, [&dialog, toFile, offeredFile] {
+        auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        // Printing to a file, chosen before, is shown again: Qt appends that
+        // entry to the printers.
+        if (printers && printers->count() > 0 && toFile)
+            printers->setCurrentIndex(printers->count() - 1);
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(offeredFile);
+        disableWhatIsNotHonoured(dialog);
+        if (printers)
+            QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog,
+                             [&dialog] { disableWhatIsNotHonoured(dialog); });
+    });
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (printer.outputFormat() == QPrinter::PdfFormat)
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
         m_chosenPrinter = QString();
-    else
+        // The offered dated name left as it was keeps dated files; a name
+        // the user gave is where every later job goes.
+        const QString file = printer.outputFileName();
+        m_chosenFile = file.isEmpty() || (file == offeredFile && m_chosenFile.isEmpty()) ? QString() : file;
+    } else {
         m_chosenPrinter = printer.printerName();
+    }
     m_chosenPage = printer.pageLayout().pageSize();
+    m_choices.copies = std::max(1, printer.copyCount());
+    m_choices.collate = printer.collateCopies();
+    m_choices.duplex = printer.duplex();
+    m_choices.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    m_choices.grayscale = printer.colorMode() == QPrinter::GrayScale;
 }
 
 QString LinuxPrintService::saveInDocuments(const QString &pdf) const
@@ -143,8 +272,8 @@ LinuxPrintService::HandOver LinuxPrintService::handOver(const QString &printer, 
 {
     HandOver outcome;
     QProcess lp;
-    lp.start(QStringLiteral("lp"),
-             {QStringLiteral("-d"), printer, QStringLiteral("-t"), title, QStringLiteral("--"), pdf});
+    lp.start(QStringLiteral("lp"), QStringList{QStringLiteral("-d"), printer, QStringLiteral("-t"), title}
+                                       + lpOptions(m_choices) + QStringList{QStringLiteral("--"), pdf});
     if (!lp.waitForStarted()) {
         outcome.reason = QStringLiteral("lp: ") + lp.errorString();
         return outcome;
@@ -181,6 +310,14 @@ LinuxPrintService::HandOver LinuxPrintService::handOver(const QString &printer, 
                              ? QStringLiteral("lp ended with status %1.").arg(lp.exitCode())
                              : QStringLiteral("lp: ") + lp.errorString();
     return outcome;
+}
+
+QString LinuxPrintService::saveAsFile(const QString &pdf) const
+{
+    if (m_chosenFile.isEmpty() || !m_chosenPrinter || !m_chosenPrinter->isEmpty())
+        return saveInDocuments(pdf);
+    copyFile(pdf, m_chosenFile);
+    return m_chosenFile;
 }
 
 PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &paint, const HandOverWait &wait)
@@ -223,7 +360,9 @@ PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &pa
         outcome.printerError = handed.reason;
     }
     outcome.kind = PrintOutcome::Kind::File;
-    outcome.where = saveInDocuments(pdf);
+    // A job a printer did not take goes to the documents folder, never over
+    // the file named for printing to a file.
+    outcome.where = printerName.isEmpty() ? saveAsFile(pdf) : saveInDocuments(pdf);
     return outcome;
 }
 

@@ -11,6 +11,9 @@
 #include "test_helpers.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -122,6 +125,120 @@ TEST_F(PrintServiceTest, GoesToThePrinterChosenInPrintSetup)
     const QStringList jobs = scheduler->waitForJobs(before + 1);
     ASSERT_EQ(jobs.size(), before + 1);
     EXPECT_TRUE(pdfText(jobs.last()).contains(QStringLiteral("Chosen printer page")));
+}
+
+// Runs the set-up dialog; set changes its controls before OK is pressed.
+void printSetup(PrintService &service, const std::function<void(QDialog &)> &set)
+{
+    bool seen = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        set(*dialog);
+        dialog->accept();
+    });
+    service.PrinterSetup();
+    EXPECT_TRUE(seen);
+}
+
+template<typename T>
+T *control(QDialog &dialog, const char *name)
+{
+    T *found = dialog.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST_F(PrintServiceTest, CopiesAndSidesChosenInPrintSetupReachTheJobAndAPageRangeCannotBeChosen)
+{
+    struct Case
+    {
+        int copies;
+        const char *sides; // the radio button
+        bool collate;
+        QString expected;
+    };
+    const Case cases[] = {
+        {2, "duplexLong", true, QStringLiteral("sides=two-sided-long-edge")},
+        {3, "duplexShort", false, QStringLiteral("sides=two-sided-short-edge")},
+        {1, "noDuplex", true, QStringLiteral("sides=one-sided")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sides);
+        QStringList offered;
+        printSetup(*service, [&](QDialog &dialog) {
+            // Nothing here prints part of a document.
+            for (const char *name : {"printRange", "pagesRadioButton", "printCurrentPage", "printSelection",
+                                     "pageSetCombo"}) {
+                if (auto *part = dialog.findChild<QWidget *>(QString::fromLatin1(name)); part && part->isEnabled())
+                    offered << QString::fromLatin1(name);
+            }
+            control<QSpinBox>(dialog, "copies")->setValue(c.copies);
+            control<QAbstractButton>(dialog, c.sides)->setChecked(true);
+            control<QAbstractButton>(dialog, "collate")->setChecked(c.collate);
+        });
+        EXPECT_TRUE(offered.isEmpty()) << offered.join(u' ').toStdString();
+
+        const int before = int(scheduler->waitForJobs(0, 0).size());
+        const PrintOutcome outcome = print(QStringLiteral("Chosen options"));
+        EXPECT_EQ(outcome.kind, PrintOutcome::Kind::Printer);
+        ASSERT_EQ(scheduler->waitForJobs(before + 1).size(), before + 1);
+        const QString options = scheduler->jobOptions().value(before);
+        const QStringList words = options.split(u' ');
+        EXPECT_TRUE(words.contains(c.expected)) << options.toStdString();
+        // The printer makes the copies itself, collated or not, or the
+        // filters do; either way the job asks for them.
+        const QString copies = QStringLiteral("copies=%1").arg(c.copies);
+        const int pages = glyphor::test::pdfPageCount(scheduler->waitForJobs(0, 0).value(before));
+        EXPECT_TRUE(words.contains(copies) || pages == c.copies) << options.toStdString() << " pages " << pages;
+        if (c.copies > 1) {
+            EXPECT_EQ(words.contains(QStringLiteral("collate")), c.collate) << options.toStdString();
+        }
+    }
+}
+
+TEST_F(PrintServiceTest, PrintToFileShowsTheFileItGoesToAndAFileTheUserNamesIsUsed)
+{
+    // The offered name, left as it is, means the dated files of the
+    // documents folder.
+    QString offered;
+    printSetup(*service, [&](QDialog &dialog) {
+        auto *printers = control<QComboBox>(dialog, "printers");
+        printers->setCurrentIndex(printers->count() - 1);
+        offered = control<QLineEdit>(dialog, "filename")->text();
+    });
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), QFileInfo(m_documents.path()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(offered).fileName().startsWith(QStringLiteral("Glyphor "))) << offered.toStdString();
+    const int jobsBefore = int(scheduler->waitForJobs(0, 0).size());
+    const PrintOutcome dated = print(QStringLiteral("Dated page"));
+    EXPECT_EQ(dated.kind, PrintOutcome::Kind::File);
+    EXPECT_FALSE(dated.printerFailed);
+    EXPECT_EQ(QFileInfo(dated.where).absolutePath(), QFileInfo(m_documents.path()).absoluteFilePath());
+    EXPECT_TRUE(pdfText(dated.where).contains(QStringLiteral("Dated page")));
+
+    // A file the user names takes every later job, and shows when the
+    // dialog opens again.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString named = elsewhere.filePath(QStringLiteral("my fonts.pdf"));
+    printSetup(*service, [&](QDialog &dialog) {
+        // Printing to a file, chosen before, is shown again.
+        EXPECT_TRUE(control<QLineEdit>(dialog, "filename")->isEnabled());
+        control<QLineEdit>(dialog, "filename")->setText(named);
+    });
+    for (const QString &text : {QStringLiteral("First to my own name"), QStringLiteral("Second to my own name")}) {
+        const PrintOutcome outcome = print(text);
+        EXPECT_EQ(outcome.kind, PrintOutcome::Kind::File);
+        EXPECT_EQ(outcome.where, named);
+        EXPECT_TRUE(pdfText(named).contains(text)) << pdfText(named).toStdString();
+    }
+    QString shown;
+    printSetup(*service, [&](QDialog &dialog) { shown = control<QLineEdit>(dialog, "filename")->text(); });
+    EXPECT_EQ(shown, named);
+    EXPECT_EQ(documents().size(), 1);
+    EXPECT_EQ(int(scheduler->waitForJobs(0, 0).size()), jobsBefore);
 }
 
 TEST_F(PrintServiceTest, APrinterThatRefusesTheJobLeavesTheDocumentInAFile)

@@ -55,6 +55,13 @@ const char *const Ppd = R"ppd(*PPD-Adobe: "4.3"
 *PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
 *CloseUI: *PageRegion
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*OrderDependency: 10 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
 *DefaultImageableArea: A4
 *ImageableArea A4/A4: "0 0 595 842"
 *ImageableArea Letter/US Letter: "0 0 612 792"
@@ -73,6 +80,7 @@ dir=${DEVICE_URI#glyphortest:}
 [ -d "$dir" ] || { echo "ERROR: no folder $dir" >&2; exit 1; }
 if [ -n "$6" ]; then cat -- "$6"; else cat; fi > "$dir/.job-$1.part" || exit 1
 printf '%s\n' "$3" > "$dir/job-$1.title"
+printf 'copies=%s %s\n' "$4" "$5" > "$dir/job-$1.options"
 mv -f "$dir/.job-$1.part" "$dir/job-$1.pdf"
 )sh";
 
@@ -267,6 +275,17 @@ QStringList PrivateCups::waitForJobs(int count, int timeoutMs) const
         QThread::msleep(50);
     } while (clock.elapsed() < timeoutMs);
     return jobs;
+}
+
+QStringList PrivateCups::jobOptions() const
+{
+    QStringList options;
+    for (const QString &pdf : waitForJobs(0, 0)) {
+        QFile file(pdf.chopped(3) + QStringLiteral("options"));
+        if (file.open(QIODevice::ReadOnly))
+            options << QString::fromUtf8(file.readAll()).trimmed();
+    }
+    return options;
 }
 
 QStringList PrivateCups::jobTitles() const

@@ -39,6 +39,9 @@ public:
     QStringList waitForJobs(int count, int timeoutMs = 60000) const;
     // The title of each job (from the backend's record), in job order.
     QStringList jobTitles() const;
+    // What the backend was given for each job, in job order: "copies=N"
+    // and the job's options as CUPS passes them ("sides=... collate ...").
+    QStringList jobOptions() const;
 
 private:
     bool runTool(const QStringList &arguments);
