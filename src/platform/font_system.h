@@ -42,6 +42,12 @@ public:
     // Undoes one addition of the resource. Returns false when it was not added.
     virtual bool RemoveFontResource(const QString &resourcePath) = 0;
 
+    // Lets go at once of the faces of resources no longer added, which are
+    // otherwise kept a while in case they are added again (browsing back
+    // and forth). A print run that has written out the pages using its
+    // fonts calls it, so that its memory does not grow with its fonts.
+    virtual void ReleaseRemovedFonts() = 0;
+
     // The font-change announcement: refreshes the program's font caches and
     // brings the system's font cache up to date with the font folders.
     virtual void BroadcastFontChange() = 0;

@@ -257,6 +257,7 @@ public:
                                     const QString &currentPath) override;
     int AddFontResource(const QString &resourcePath) override;
     bool RemoveFontResource(const QString &resourcePath) override;
+    void ReleaseRemovedFonts() override { releaseLingering(); }
     QString FaceFamily(const QString &resourcePath) override;
     void BroadcastFontChange() override;
     QStringList ScreenFonts() override;

@@ -57,6 +57,11 @@ public:
     // saved to a PDF file instead and reported in the outcome.
     virtual PrintOutcome Print(const QString &title, const PaintPages &paint,
                                const HandOverWait &wait) = 0;
+
+    // Sends one job already written as a PDF file on the paper of
+    // PageSizeTwips() (a long document written out in parts and joined),
+    // the way Print sends the file it writes. The file stays the caller's.
+    virtual PrintOutcome PrintPdf(const QString &title, const QString &pdf, const HandOverWait &wait) = 0;
 };
 
 // Qt print support and CUPS. documentsFolder is where PDF files go; a job

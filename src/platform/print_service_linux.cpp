@@ -136,6 +136,7 @@ public:
 
     void PrinterSetup() override;
     PrintOutcome Print(const QString &title, const PaintPages &paint, const HandOverWait &wait) override;
+    PrintOutcome PrintPdf(const QString &title, const QString &pdf, const HandOverWait &wait) override;
 
 private:
     // What became of a job handed to lp.
@@ -145,6 +146,9 @@ private:
         Result result = Result::Refused;
         QString reason;
     };
+    // The written PDF to the printer, else to the documents folder.
+    PrintOutcome send(const QString &title, const QString &printerName, const QString &pdf,
+                      const HandOverWait &wait) const;
     HandOver handOver(const QString &printer, const QString &title, const QString &pdf,
                       const HandOverWait &wait) const;
     QString targetPrinter() const;
@@ -345,7 +349,19 @@ PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &pa
     }
     if (QFileInfo(pdf).size() <= 0)
         throw RuntimeError(Err::DiskFull);
+    return send(title, printerName, pdf, wait);
+}
 
+PrintOutcome LinuxPrintService::PrintPdf(const QString &title, const QString &pdf, const HandOverWait &wait)
+{
+    if (QFileInfo(pdf).size() <= 0)
+        throw RuntimeError(Err::DiskFull);
+    return send(title, targetPrinter(), pdf, wait);
+}
+
+PrintOutcome LinuxPrintService::send(const QString &title, const QString &printerName, const QString &pdf,
+                                     const HandOverWait &wait) const
+{
     PrintOutcome outcome;
     if (!printerName.isEmpty()) {
         const HandOver handed = handOver(printerName, title, pdf, wait);

@@ -34,6 +34,7 @@ public:
     {
         return PrintOutcome{};
     }
+    PrintOutcome PrintPdf(const QString &, const QString &, const HandOverWait &) override { return PrintOutcome{}; }
 };
 
 } // namespace

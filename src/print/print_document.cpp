@@ -1,5 +1,6 @@
 #include "print/print_document.h"
 
+#include "platform/pdf_parts.h"
 #include "platform/print_service.h"
 #include "platform/runtime_error.h"
 #include "print/print_renderer.h"
@@ -23,6 +24,11 @@ constexpr double Slack = 0.01;
 
 constexpr int InvalidProcedureCall = 5;
 constexpr int MaxLiveMetrics = 64;
+// Finished pages are written out once they hold text in this many fonts, or
+// are this many: Qt's PDF writer keeps each font it has drawn with, with its
+// data, until the end of its document.
+constexpr int FontsPerPart = 24;
+constexpr std::size_t PagesPerPart = 100;
 
 QFont qtFont(const QString &family, double size, bool bold, bool italic, bool underline)
 {
@@ -171,6 +177,9 @@ double PrintDocument::rightEdge() const
 
 void PrintDocument::start()
 {
+    m_parts.reset();
+    m_partsWritten = 0;
+    m_pageFamilies.clear();
     m_pages.clear();
     m_line.clear();
     m_resolved.clear();
@@ -338,6 +347,7 @@ void PrintDocument::endLine()
             const FontSpec &face = m_fonts[std::size_t(piece.font)];
             runs.push_back(TextRun{piece.text, face.name, face.family, face.size, face.bold,
                                    face.italic, face.underline, piece.x, baseline});
+            ++m_pageFamilies[face.family];
         }
         previous = &piece;
     }
@@ -358,9 +368,44 @@ void PrintDocument::newPage()
     m_fitLines = 0;
     // A page is started only when something is printed on it: a page that
     // holds nothing yet is used from its top instead.
-    if (m_pages.empty() || !m_pages.back().runs.empty())
+    if (m_pages.empty() || !m_pages.back().runs.empty()) {
         m_pages.emplace_back();
+        writeOutFinishedPages();
+    }
     m_y = m_marginTop;
+}
+
+
+bool PrintDocument::Uses(const QString &family) const
+{
+    if (m_font.family == family || m_pageFamilies.contains(family))
+        return true;
+    return std::any_of(m_line.begin(), m_line.end(),
+                       [&](const Piece &piece) { return m_fonts[std::size_t(piece.font)].family == family; });
+}
+
+// Writes every page but the one being composed to the next part, when they
+// hold enough to be worth a part of their own.
+void PrintDocument::writeOutFinishedPages()
+{
+    const std::size_t finished = m_pages.size() - 1;
+    if (finished == 0 || (m_pageFamilies.size() < FontsPerPart && finished < PagesPerPart))
+        return;
+    if (!m_parts)
+        m_parts = std::make_unique<PdfParts>(m_page);
+    std::vector<PrintedPage> pages(std::make_move_iterator(m_pages.begin()),
+                                   std::make_move_iterator(m_pages.end() - 1));
+    m_pages.erase(m_pages.begin(), m_pages.end() - 1);
+    m_parts->WritePart([&](QPagedPaintDevice &device) { return RenderPages(pages, device); });
+    ++m_partsWritten;
+    m_pageFamilies.clear();
+    for (const TextRun &run : m_pages.back().runs)
+        ++m_pageFamilies[run.family];
+    // The measurements hold their fonts' engines, and the engines the
+    // fonts' data.
+    for (std::unique_ptr<QFontMetricsF> &held : m_metrics)
+        held.reset();
+    m_liveMetrics = 0;
 }
 
 void PrintDocument::Action(int action)
@@ -388,6 +433,9 @@ void PrintDocument::Action(int action)
         m_state = State::Ended;
         return;
     case PrintAction::AbandonDoc:
+        m_parts.reset();
+        m_partsWritten = 0;
+        m_pageFamilies.clear();
         m_pages.clear();
         m_pages.shrink_to_fit();
         m_line.clear();
@@ -408,9 +456,19 @@ void PrintDocument::printEnded()
     if (m_state != State::Ended)
         return;
     const QString title = QStringLiteral("Glyphor");
-    const PrintOutcome outcome = m_printer.Print(
-        title, [this](QPagedPaintDevice &device) { return RenderPages(m_pages, device); },
-        m_handOverWait);
+    PrintOutcome outcome;
+    if (!m_parts) {
+        outcome = m_printer.Print(
+            title, [this](QPagedPaintDevice &device) { return RenderPages(m_pages, device); }, m_handOverWait);
+    } else {
+        // A document written out in parts: the last part, then all joined.
+        if (!(m_pages.size() == 1 && m_pages.front().runs.empty())) {
+            m_parts->WritePart([this](QPagedPaintDevice &device) { return RenderPages(m_pages, device); });
+            ++m_partsWritten;
+        }
+        outcome = m_printer.PrintPdf(title, m_parts->Join(), m_handOverWait);
+        m_parts.reset();
+    }
     // The pages stay readable until the next document starts.
     m_state = State::Idle;
     m_destination = outcome.where;

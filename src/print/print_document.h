@@ -14,6 +14,7 @@ class QImage;
 
 namespace glyphor {
 
+class PdfParts;
 
 // One piece of text placed on a page, in one font.
 struct TextRun
@@ -45,7 +46,9 @@ inline constexpr int PrintDoc = 11;
 
 // The print document: text written at the current position in the current
 // font, laid out on pages that are held until the ended document is
-// printed. Tab stops stand every half inch from the left margin; text that
+// printed. A long document is held written out in parts: once the finished
+// pages hold text in many fonts or are many, they are written to a part of
+// the document, so that neither they nor the fonts they use stay in memory. Tab stops stand every half inch from the left margin; text that
 // reaches the right margin continues on the next line (broken after a
 // blank where the line has one), and a line that does not fit above the
 // bottom margin starts the next page. Lengths are in twips.
@@ -102,9 +105,17 @@ public:
     enum class State { Idle, Open, Ended };
     State state() const { return m_state; }
 
-    // The composed pages up to the current line; after printing, the pages
-    // printed, until the next start or abandon.
+    // The composed pages up to the current line that are not yet written
+    // out in a part; after printing, the pages printed last, until the next
+    // start or abandon. A document of one part has all its pages here.
     const std::vector<PrintedPage> &Pages() const { return m_pages; }
+    // Parts the document was written out in so far; after printing, those
+    // of the document printed (0 for a document printed in one go).
+    int PartsWritten() const { return m_partsWritten; }
+    // Whether text drawn in family is still held: on a page not yet written
+    // out, on the line being composed, or in the current font. A font that
+    // is no longer held can be let go of.
+    bool Uses(const QString &family) const;
     // Where the last printed document went; empty before.
     QString Destination() const { return m_destination; }
     bool LastPrintFailed() const { return m_printerFailed; }
@@ -148,6 +159,7 @@ private:
     void endLine();
     void newPage();
     void printEnded();
+    void writeOutFinishedPages();
     int currentFont();
     double widthOf(const QString &text, int font);
     Metrics metricsOf(int font);
@@ -174,6 +186,10 @@ private:
 
     State m_state = State::Idle;
     std::vector<PrintedPage> m_pages;
+    // The families of the text on m_pages.
+    QHash<QString, int> m_pageFamilies;
+    std::unique_ptr<PdfParts> m_parts;
+    int m_partsWritten = 0;
     std::vector<Piece> m_line;
     double m_x = 0;
     double m_y = 0;

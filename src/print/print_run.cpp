@@ -10,6 +10,7 @@
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
 #include "platform/runtime_error.h"
+#include "platform/system_memory.h"
 #include "platform/windows_1252.h"
 #include "print/print_document.h"
 
@@ -50,6 +51,7 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
     Globals &globals = m_services.globals;
     PrintDocument &doc = m_services.document;
     m_state = PrintRunState();
+    m_firstHeld = 0;
     bool nothingToPrint = false;
 
     // When the run's own steps fail, nothing of the document is printed.
@@ -93,9 +95,13 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
     }
     if (globals.CancelRequested == True)
         globals.CancelRequested = False;
-    if (m_input.filesView && !ownFolder)
+    if (m_input.filesView && !ownFolder) {
         IgnoringErrors([&] { RemoveTemporaryFonts(); });
+        m_services.fonts.ReleaseRemovedFonts();
+    }
     IgnoringErrors([&] { CleanupPrintLabels(); });
+    // A long run used much memory for a while: it goes back to the system.
+    ReturnFreeMemoryToSystem();
     if (nothingToPrint)
         m_view.setStatus(QStringLiteral(" There are no fonts to print."));
     else
@@ -221,12 +227,8 @@ void PrintRun::CreateTemporaryFonts(int &stopAt)
         if (!name.trimmed().isEmpty()) {
             font.fotPath = resourcePathFor(name, font.TTFPath);
             fonts.CreateScalableFontResource(0, font.fotPath, font.TTFPath, QString());
-            font.added = fonts.AddFontResource(font.fotPath) > 0;
             if (fileExists(font.fotPath))
                 font.FaceName = ReadFOTFaceName(font.fotPath, font.PrintName);
-            // Each file is drawn in its own face, whatever shares its name.
-            if (font.added)
-                font.faceFamily = fonts.FaceFamily(font.fotPath);
         }
         // A file that is no font (or is gone) is listed by its file name.
         if (font.FaceName.isEmpty())
@@ -284,10 +286,45 @@ void PrintRun::RemoveTemporaryFonts()
     m_view.drawProgress(100);
 }
 
+void PrintRun::addTempFont(TempFont &font)
+{
+    if (font.added || font.fotPath.isEmpty())
+        return;
+    FontSystem &fonts = m_services.fonts;
+    font.added = fonts.AddFontResource(font.fotPath) > 0;
+    // Each file is drawn in its own face, whatever shares its name.
+    if (font.added)
+        font.faceFamily = fonts.FaceFamily(font.fotPath);
+}
+
+void PrintRun::releaseWrittenFonts(int before)
+{
+    // The user's own font folder keeps its fonts added after the run.
+    if (m_state.PrintFileDir == m_services.globals.FontDir)
+        return;
+    bool released = false;
+    const int end = std::min(before, int(m_state.TempFonts.size()));
+    for (; m_firstHeld < end; ++m_firstHeld) {
+        TempFont &font = m_state.TempFonts[std::size_t(m_firstHeld)];
+        if (!font.added)
+            continue;
+        // Fonts are printed in order: the first one still held ends it.
+        if (m_services.document.Uses(font.faceFamily))
+            break;
+        m_services.fonts.RemoveFontResource(font.fotPath);
+        font.added = false;
+        released = true;
+    }
+    if (released)
+        m_services.fonts.ReleaseRemovedFonts();
+}
+
 PrintRun::SheetFont PrintRun::sheetFontOf(int i)
 {
+    releaseWrittenFonts(i);
     SheetFont font;
-    const TempFont &made = m_state.TempFonts[std::size_t(i)];
+    TempFont &made = m_state.TempFonts[std::size_t(i)];
+    addTempFont(made);
     font.path = made.TTFPath;
     font.faceFamily = made.faceFamily;
     font.usable = made.added;
@@ -535,7 +572,9 @@ void PrintRun::PrintTTFLineItems(const QString &ttfDir, std::int16_t printSize, 
         for (int i = 0;; ++i) {
             if (i > bound || globals.CancelRequested == True)
                 return;
-            const TempFont &font = m_state.TempFonts[std::size_t(i)];
+            releaseWrittenFonts(i);
+            TempFont &font = m_state.TempFonts[std::size_t(i)];
+            addTempFont(font);
             m_view.setAction(QStringLiteral("Printing font '") + font.FaceName + QStringLiteral("'"));
             m_view.drawProgress(percentOf(i, bound));
             doc.SetFontSize(8);

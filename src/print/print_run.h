@@ -63,7 +63,8 @@ struct TempFont
     QString PrintName;  // the second name read with it
     QString fotPath;    // the resource file made for it
     QString faceFamily; // the family its own face is drawn by
-    bool added = false; // in the font table by this run, not yet removed
+    bool added = false; // in the font table by this run, not yet removed;
+                        // added when the sheet comes to it
 };
 
 // What a run works on, rebuilt by each run.
@@ -127,6 +128,12 @@ private:
         bool italic = false;
     };
 
+    // Adds a temporary font to the font table when the sheet comes to it.
+    void addTempFont(TempFont &font);
+    // Lets go of the temporary fonts before entry `before` whose pages are
+    // written out, so that a run holds only the fonts of the pages it has
+    // not yet written.
+    void releaseWrittenFonts(int before);
     SheetFont sheetFontOf(int i);
     void setPrintedFont(int i, const SheetFont &font);
     void setCourierNew();
@@ -149,6 +156,7 @@ private:
     PrintRunState m_state;
     bool m_onlyChecked = false;
     bool m_printed = false;
+    int m_firstHeld = 0; // the first temporary font that may still be added
 };
 
 // The line that a font file which cannot be made a font, or a typeface the

@@ -35,6 +35,12 @@ public:
             added.remove(resourcePath);
         return m_real ? m_real->RemoveFontResource(resourcePath) : true;
     }
+    void ReleaseRemovedFonts() override
+    {
+        ++releases;
+        if (m_real)
+            m_real->ReleaseRemovedFonts();
+    }
     QString FaceFamily(const QString &resourcePath) override
     {
         return m_real ? m_real->FaceFamily(resourcePath) : QString();
@@ -59,6 +65,7 @@ public:
     std::vector<QString> created;
     QMap<QString, int> added; // resource path -> additions not yet removed
     int broadcasts = 0;
+    int releases = 0;
 
 private:
     FontSystem *m_real = nullptr;

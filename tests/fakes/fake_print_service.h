@@ -4,6 +4,7 @@
 #include "platform/runtime_error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPdfWriter>
 
@@ -35,6 +36,35 @@ public:
             if (!paint(writer))
                 throw RuntimeError(Err::PathFileAccessError);
         }
+        return took(title, path, wait);
+    }
+    PrintOutcome PrintPdf(const QString &title, const QString &pdf, const HandOverWait &wait) override
+    {
+        if (failWith)
+            throw RuntimeError(*failWith);
+        const QString path =
+            QDir(m_folder).filePath(QStringLiteral("job-%1.pdf").arg(jobs.size() + 1));
+        if (!QFile::copy(pdf, path))
+            throw RuntimeError(Err::PathFileAccessError);
+        return took(title, path, wait);
+    }
+
+    struct Job
+    {
+        QString title;
+        QString pdf;
+    };
+    QSizeF pageTwips{11906, 16838}; // A4
+    std::optional<int> failWith;
+    bool printerRefuses = false;
+    QString refusal; // the print system's reason when it refuses
+    int handOverTurns = 0;
+    int setups = 0;
+    std::vector<Job> jobs;
+
+private:
+    PrintOutcome took(const QString &title, const QString &path, const HandOverWait &wait)
+    {
         jobs.push_back(Job{title, path});
         PrintOutcome outcome;
         outcome.kind = PrintOutcome::Kind::File;
@@ -52,20 +82,6 @@ public:
         return outcome;
     }
 
-    struct Job
-    {
-        QString title;
-        QString pdf;
-    };
-    QSizeF pageTwips{11906, 16838}; // A4
-    std::optional<int> failWith;
-    bool printerRefuses = false;
-    QString refusal; // the print system's reason when it refuses
-    int handOverTurns = 0;
-    int setups = 0;
-    std::vector<Job> jobs;
-
-private:
     QString m_folder;
 };
 

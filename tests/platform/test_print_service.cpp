@@ -25,6 +25,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -96,6 +97,25 @@ TEST_F(PrintServiceTest, GoesToTheDefaultPrinterWithItsFontsEmbedded)
     EXPECT_TRUE(documents().isEmpty());
     // The default printer's paper.
     EXPECT_NEAR(service->PageSizeTwips().width(), 595 * 20, 40);
+}
+
+TEST_F(PrintServiceTest, APdfWrittenBeforeGoesToThePrinterAndStaysTheCallers)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("joined.pdf"));
+    {
+        QPdfWriter writer(pdf);
+        ASSERT_TRUE(paintLine(writer, QStringLiteral("Written before")));
+    }
+    const int before = int(scheduler->waitForJobs(0, 0).size());
+    const PrintOutcome outcome = service->PrintPdf(QStringLiteral("Glyphor"), pdf, {});
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::Printer);
+    EXPECT_EQ(outcome.where, Queue);
+    const QStringList jobs = scheduler->waitForJobs(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    EXPECT_TRUE(pdfText(jobs.last()).contains(QStringLiteral("Written before")));
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(documents().isEmpty());
 }
 
 TEST_F(PrintServiceTest, GoesToThePrinterChosenInPrintSetup)

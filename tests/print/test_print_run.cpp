@@ -463,7 +463,7 @@ TEST_F(PrintRunTest, AThousandFilesPrintAllListed)
     EXPECT_GT(glyphor::test::pdfPageCount(printer->jobs[0].pdf), 10);
 }
 
-TEST_F(PrintRunTest, CancelWhileCreatingFontsRemovesExactlyThoseCreated)
+TEST_F(PrintRunTest, CancelWhileCreatingFontsStopsThereAndLeavesNoFontAdded)
 {
     const PrintRunInput input = files({QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf"),
                                        QStringLiteral("DejaVuSansMono.ttf")});
@@ -475,11 +475,44 @@ TEST_F(PrintRunTest, CancelWhileCreatingFontsRemovesExactlyThoseCreated)
         }
     };
     run->Run(input, PrintStyle::PointSizes, false);
-    EXPECT_EQ(addedAtCancel.size(), 2);
+    // A font is added to the font table when the sheet comes to it.
+    EXPECT_TRUE(addedAtCancel.isEmpty());
     EXPECT_EQ(fonts->created.size(), 2u);
     EXPECT_TRUE(fonts->added.isEmpty());
     EXPECT_TRUE(printer->jobs.empty());
     EXPECT_EQ(run->State().StopAt, 1);
+}
+
+TEST_F(PrintRunTest, ALongRunHoldsOnlyTheFontsOfThePagesNotYetWrittenAndPrintsThemAll)
+{
+    const QStringList sources = {QStringLiteral("DejaVuSans.ttf"), QStringLiteral("DejaVuSerif.ttf"),
+                                 QStringLiteral("DejaVuSansMono.ttf"), QStringLiteral("DejaVuSans-Bold.ttf")};
+    QStringList names;
+    constexpr int Files = 60;
+    for (int i = 0; i < Files; ++i) {
+        const QString name = QStringLiteral("f%1.ttf").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::link(DejaVuDir + sources.at(i % sources.size()), m_fontsFolder.filePath(name)));
+        names << name;
+    }
+    qsizetype mostAdded = 0;
+    onProgress = [&](int) { mostAdded = std::max(mostAdded, fonts->added.size()); };
+    run->Run(files(names), PrintStyle::CharacterSet, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    EXPECT_GT(document->PartsWritten(), 1);
+    EXPECT_LE(mostAdded, Files / 2);
+    EXPECT_GT(fonts->releases, 1);
+    EXPECT_TRUE(fonts->added.isEmpty());
+
+    // Every page, in order, with its own font embedded.
+    const QStringList pages =
+        glyphor::test::pdfText(printer->jobs[0].pdf).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), Files);
+    for (int i = 0; i < Files; ++i)
+        EXPECT_TRUE(pages.at(i).contains(QStringLiteral("/") + names.at(i))) << i;
+    EXPECT_TRUE(pages.at(3).contains(QStringLiteral("DejaVu Sans Bold - Character Set")));
+    const QStringList embedded = glyphor::test::pdfFonts(printer->jobs[0].pdf);
+    for (const char *face : {"DejaVuSans", "DejaVuSerif", "DejaVuSansMono", "DejaVuSans-Bold", "LiberationMono"})
+        EXPECT_TRUE(embedded.contains(QString::fromLatin1(face))) << face;
 }
 
 TEST_F(PrintRunTest, FilesOfTheUsersFontFolderStayAddedWithoutTheConfirmation)
