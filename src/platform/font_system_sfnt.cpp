@@ -175,6 +175,11 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
     uchar header[12];
     if (!read(directory, reinterpret_cast<char *>(header), 12))
         return QByteArray();
+    // The face's own version heads the new font: only a font's will do (a
+    // face of a collection can point at the collection's header).
+    const quint32 version = readBE32(header);
+    if (version != 0x00010000u && version != 0x74727565u && version != 0x4F54544Fu) // 'true', 'OTTO'
+        return QByteArray();
     const quint64 tableCount = readBE16(header + 4);
     if (tableCount == 0 || directory + 12 + tableCount * 16 > size)
         return QByteArray();

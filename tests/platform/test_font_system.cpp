@@ -676,6 +676,22 @@ QByteArray withTableOutside()
     return font;
 }
 
+// A collection whose second face is said to start at the collection's own
+// header, which read as a table directory lists one table inside the file.
+QByteArray faceAtTheCollectionHeader()
+{
+    QByteArray collection = collectionOf({DejaVuSans, DejaVuSansBold});
+    qToBigEndian<quint32>(0, collection.data() + 16);
+    return collection;
+}
+
+QByteArray withVersion(const char *version)
+{
+    QByteArray font = readFontFile(DejaVuSans);
+    font.replace(0, 4, QByteArray(version, 4));
+    return font;
+}
+
 // Each table is the whole file: the copy would be many times the file.
 QByteArray everyTableTheWholeFile()
 {
@@ -700,7 +716,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CollectionWithoutFaces", QByteArray("ttcf\0\1\0\0\0\0\0\0", 12)},
         // A name table added to a full directory would make 65,536 tables.
         MalformedCase{"DirectoryFullWithoutNames", withoutNamesInTableRecords(DejaVuSans, 65535)},
-        MalformedCase{"EveryTableTheWholeFile", everyTableTheWholeFile()}),
+        MalformedCase{"EveryTableTheWholeFile", everyTableTheWholeFile()},
+        MalformedCase{"FaceAtTheCollectionHeader", faceAtTheCollectionHeader(), 1},
+        MalformedCase{"UnknownVersion", withVersion("typ1")}),
     [](const ::testing::TestParamInfo<MalformedCase> &info) { return std::string(info.param.name); });
 
 } // namespace
