@@ -2,8 +2,9 @@
 // 300 and 1,000 files of a folder of hard links to the font packages'
 // TrueType files, each run in a process of its own, written as a PDF.
 // Reports the resident memory before the run, the peak during it, and what
-// is still held just after it and after the program has been idle for 12
-// seconds; the PDF's size and page count show that the output is whole.
+// is still held just after it and after the program has been idle for 2
+// and for 20 seconds ("before" is after a run over one file and 20 seconds
+// idle); the PDF's size and page count show that the output is whole.
 //
 //   bench_print_memory [COUNT...]            the runs (300 and 1000 by default)
 //   bench_print_memory --run STYLE COUNT     one run (used by the above)
@@ -119,7 +120,7 @@ int oneRun(int style, int count)
     first.rowChecked = {false};
     first.listCount = 1;
     run.Run(first, PrintStyle(style), false);
-    idleFor(12000);
+    idleFor(20000);
     const long before = statusKilobytes("VmRSS");
     QElapsedTimer clock;
     clock.start();
@@ -127,7 +128,9 @@ int oneRun(int style, int count)
     const double seconds = clock.nsecsElapsed() / 1e9;
     const long peak = statusKilobytes("VmHWM");
     const long after = statusKilobytes("VmRSS");
-    idleFor(12000);
+    idleFor(2000);
+    const long soon = statusKilobytes("VmRSS");
+    idleFor(18000);
     const long settled = statusKilobytes("VmRSS");
 
     const QString pdf = document.Destination();
@@ -139,9 +142,9 @@ int oneRun(int style, int count)
         if (line.startsWith(QStringLiteral("Pages:")))
             pages = line.mid(6).trimmed();
     }
-    std::printf("%s, %d files: %.1f s; before %ld MB, peak %ld MB, just after %ld MB, idle 12 s %ld MB; "
+    std::printf("%s, %d files: %.1f s; before %ld MB, peak %ld MB, just after %ld MB, idle 2 s %ld MB, 20 s %ld MB; "
                 "PDF %lld kB, %s pages\n",
-                styleName(style), count, seconds, before / 1024, peak / 1024, after / 1024, settled / 1024,
+                styleName(style), count, seconds, before / 1024, peak / 1024, after / 1024, soon / 1024, settled / 1024,
                 QFileInfo(pdf).size() / 1024, qPrintable(pages));
     return 0;
 }

@@ -48,6 +48,12 @@ public:
     // fonts calls it, so that its memory does not grow with its fonts.
     virtual void ReleaseRemovedFonts() = 0;
 
+    // Drops the font engines the calling thread keeps cached, so that what
+    // they hold of faces no longer added is freed now rather than when Qt
+    // ages them out. It costs a rebuild of Qt's font list: for the end of a
+    // job that drew with many fonts.
+    virtual void DropCachedFontEngines() = 0;
+
     // The font-change announcement: refreshes the program's font caches and
     // brings the system's font cache up to date with the font folders.
     virtual void BroadcastFontChange() = 0;

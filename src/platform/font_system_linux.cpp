@@ -258,6 +258,9 @@ public:
     int AddFontResource(const QString &resourcePath) override;
     bool RemoveFontResource(const QString &resourcePath) override;
     void ReleaseRemovedFonts() override { releaseLingering(); }
+    // Qt empties a thread's engine cache when that thread changes the font
+    // list.
+    void DropCachedFontEngines() override { repopulateQtFontDatabase(); }
     QString FaceFamily(const QString &resourcePath) override;
     void BroadcastFontChange() override;
     QStringList ScreenFonts() override;

@@ -97,7 +97,9 @@ void PrintRun::Run(const PrintRunInput &input, PrintStyle style, bool onlyChecke
         globals.CancelRequested = False;
     if (m_input.filesView && !ownFolder) {
         IgnoringErrors([&] { RemoveTemporaryFonts(); });
+        // What the run's fonts held goes now, not when Qt ages it out.
         m_services.fonts.ReleaseRemovedFonts();
+        m_services.fonts.DropCachedFontEngines();
     }
     IgnoringErrors([&] { CleanupPrintLabels(); });
     // A long run used much memory for a while: it goes back to the system.

@@ -41,6 +41,12 @@ public:
         if (m_real)
             m_real->ReleaseRemovedFonts();
     }
+    void DropCachedFontEngines() override
+    {
+        ++engineDrops;
+        if (m_real)
+            m_real->DropCachedFontEngines();
+    }
     QString FaceFamily(const QString &resourcePath) override
     {
         return m_real ? m_real->FaceFamily(resourcePath) : QString();
@@ -66,6 +72,7 @@ public:
     QMap<QString, int> added; // resource path -> additions not yet removed
     int broadcasts = 0;
     int releases = 0;
+    int engineDrops = 0;
 
 private:
     FontSystem *m_real = nullptr;

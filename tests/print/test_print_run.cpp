@@ -501,6 +501,7 @@ TEST_F(PrintRunTest, ALongRunHoldsOnlyTheFontsOfThePagesNotYetWrittenAndPrintsTh
     EXPECT_GT(document->PartsWritten(), 1);
     EXPECT_LE(mostAdded, Files / 2);
     EXPECT_GT(fonts->releases, 1);
+    EXPECT_GE(fonts->engineDrops, 1);
     EXPECT_TRUE(fonts->added.isEmpty());
 
     // Every page, in order, with its own font embedded.
