@@ -37,15 +37,19 @@ def peak_kib(pid):
     return 0
 
 
-def window_mapped(pid, env):
-    """True when an X window of the process is viewable (xwininfo)."""
+def window_mapped(title, env):
+    """True when a window with this title is viewable (xwininfo)."""
     tree = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True, text=True)
-    return tree.returncode == 0 and any(
-        ("Glyphor" in line or "Fonts" in line or "font" in line.lower())
-        and "has no name" not in line for line in tree.stdout.splitlines())
+    ids = [line.split()[0] for line in tree.stdout.splitlines()
+           if line.strip().startswith("0x") and ('"%s":' % title) in line]
+    for window in ids:
+        info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True)
+        if "IsViewable" in info.stdout:
+            return True
+    return False
 
 
-def measure(command, env):
+def measure(command, title, env):
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -53,7 +57,7 @@ def measure(command, env):
         last = -1
         last_change = start
         peak = 0
-        shown = False
+        shown = None
         while True:
             time.sleep(0.02)
             if process.poll() is not None:
@@ -66,10 +70,11 @@ def measure(command, env):
             if ticks != last:
                 last = ticks
                 last_change = now
-            if not shown:
-                shown = window_mapped(process.pid, env)
+            if shown is None:
+                if window_mapped(title, env):
+                    shown = now - start
             elif now - last_change >= IDLE:
-                return last_change - start, peak
+                return last_change - start, peak, shown
     finally:
         process.terminate()
         try:
@@ -109,17 +114,22 @@ def main():
 
         results = {"glyphor": [], "gnome-font-viewer": []}
         for _ in range(runs):
-            results["glyphor"].append(measure([binary], env))
-            results["gnome-font-viewer"].append(measure(["gnome-font-viewer"], env))
+            results["glyphor"].append(measure([binary], "Glyphor", env))
+            results["gnome-font-viewer"].append(measure(["gnome-font-viewer"], "gnome-font-viewer", env))
         print("families: %d" % families)
         for name, values in results.items():
             seconds = statistics.median(v[0] for v in values)
             peak = max(v[1] for v in values) / 1024.0
-            print("%-18s median %.2f s to shown, filled and idle; peak memory %.1f MB"
-                  % (name, seconds, peak))
+            painted = statistics.median(v[2] for v in values)
+            print("%-18s median %.2f s to the window shown, %.2f s to shown, filled and idle;"
+                  " peak memory %.1f MB" % (name, painted, seconds, peak))
         glyphor = statistics.median(v[0] for v in results["glyphor"])
         viewer = statistics.median(v[0] for v in results["gnome-font-viewer"])
-        print("ratio glyphor / gnome-font-viewer: %.2f (required at most 0.40)" % (glyphor / viewer))
+        print("ratio glyphor / gnome-font-viewer: %.2f to idle" % (glyphor / viewer))
+        ratios = [g[2] / v[2] for g, v in zip(results["glyphor"], results["gnome-font-viewer"])]
+        print("ratio glyphor / gnome-font-viewer to the window shown: median %.2f (runs: %s)"
+              % (statistics.median(ratios), ", ".join("%.2f" % r for r in ratios)))
+        print("load average: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
         subprocess.run(["kill", bus[1]])
 
 

@@ -464,9 +464,9 @@ int frmMain::windowLeftTwips() const
     return static_cast<int>(PixelsToTwips(frameGeometry().left(), logicalDpiX()));
 }
 
-void frmMain::Form_Load()
+void frmMain::Form_Load(const std::function<void()> &whenPlaced)
 {
-    RunHandler(*this, m_services.dialogs, [this] {
+    RunHandler(*this, m_services.dialogs, [&] {
         std::optional<BusyPointer> busy(std::in_place, *this);
         m_g.AppDir = withTrailingSlash(m_services.system.AppDir());
 
@@ -537,6 +537,9 @@ void frmMain::Form_Load()
         dirDirectory->setVolumeRoots(m_services.system.Drives());
         drvDrive->SetDrive(m_g.FontDir);
         dirDirectory->SetPath(m_g.FontDir);
+
+        if (whenPlaced)
+            whenPlaced();
 
         LoadInstalledTypefaces(m_services.fonts, lstFonts, grdFonts->Model());
         FillCheckedList(lstFonts, FontsCheckList);

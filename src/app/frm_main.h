@@ -60,7 +60,9 @@ public:
     Q_DISABLE_COPY_MOVE(frmMain)
 
     // Builds the catalog, restores the settings and fills the dynamic menus.
-    void Form_Load();
+    // whenPlaced runs once the window has its place and size, before the
+    // lists are filled: the start-up shows the window there.
+    void Form_Load(const std::function<void()> &whenPlaced = {});
     // Saves the settings and releases the temporary font resources.
     void Form_Unload();
 

@@ -18,10 +18,20 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
 namespace glyphor {
+
+namespace {
+
+// How long the start waits for the window system to show the main window
+// before it goes on loading.
+constexpr int MaxWaitForFirstPaintMs = 200;
+
+} // namespace
 
 frmStartup::frmStartup(Services &services, InstanceLock &lock, const QStringList &arguments)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
@@ -58,6 +68,20 @@ void frmStartup::paintEvent(QPaintEvent *)
     painter.setPen(Qt::white);
     painter.drawText(rect().adjusted(0, 0, 0, -height() / 4), Qt::AlignCenter,
                      QStringLiteral("Glyphor"));
+}
+
+void frmStartup::showPlacedWindow(QWidget &window)
+{
+    window.show();
+    hide();
+    // Paint it now; the user's input waits until the window is loaded.
+    QTimer enough;
+    enough.setSingleShot(true);
+    enough.start(MaxWaitForFirstPaintMs);
+    const QWindow *handle = window.windowHandle();
+    while (handle && !handle->isExposed() && enough.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::unique_ptr<frmMain> frmStartup::Form_Load()
@@ -99,7 +123,9 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
 
         main = std::make_unique<frmMain>(m_services);
         main->setWindowTitle(QStringLiteral("Glyphor"));
-        main->Form_Load();
+        // With many installed fonts the lists take a while to fill: the
+        // window is painted first, in its place, and filled in view.
+        main->Form_Load([&] { showPlacedWindow(*main); });
     }, reportFailure);
     if (secondInstance || !loaded)
         return nullptr;

@@ -37,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showPlacedWindow(QWidget &window);
+
     Services &m_services;
     InstanceLock &m_lock;
     QStringList m_arguments;

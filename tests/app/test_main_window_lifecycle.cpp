@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace glyphor;
@@ -450,6 +452,48 @@ TEST(Startup, SetsTheSharedStateAndShowsTheMainWindow)
         // title on the desktop ("Please Note — Glyphor").
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     }
+}
+
+// With many installed fonts filling the lists takes a while: the window is
+// shown in its place first, and the user ends up with the same window.
+TEST(Startup, ShowsTheMainWindowInItsPlaceBeforeFillingItsLists)
+{
+    MainWindowFixture f;
+    f.fonts.screenFonts = {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans")};
+    f.setSetting(QStringLiteral("frmMainLeft"), QStringLiteral("1500"));
+    f.setSetting(QStringLiteral("frmMainTop"), QStringLiteral("1200"));
+    InstanceLock lock(f.scratchDir() + QStringLiteral("glyphor.lock"));
+    struct Seen
+    {
+        int installedRows = -1;
+        QPoint place;
+    };
+    std::optional<Seen> firstShown;
+    struct ShowWatch : QObject
+    {
+        std::optional<Seen> &seen;
+        explicit ShowWatch(std::optional<Seen> &s) : seen(s) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = qobject_cast<frmMain *>(watched);
+            if (window && event->type() == QEvent::Show && !seen)
+                seen = Seen{ui(*window).grdFonts->Model().Rows(), window->pos()};
+            return false;
+        }
+    } watch(firstShown);
+    qApp->installEventFilter(&watch);
+    frmStartup splash(*f.services, lock, {});
+    const auto main = splash.Form_Load();
+    qApp->removeEventFilter(&watch);
+
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(firstShown);
+    EXPECT_EQ(firstShown->installedRows, 1) << "shown before the installed list was filled";
+    EXPECT_EQ(firstShown->place, main->pos());
+    EXPECT_EQ(firstShown->place, QPoint(100, 80));
+    EXPECT_EQ(ui(*main).grdFonts->Model().Rows(), 2);
+    EXPECT_EQ(ui(*main).txtFontName->text(), QStringLiteral("DejaVu Sans"));
+    EXPECT_FALSE(splash.isVisible());
 }
 
 struct MenuCase
