@@ -4,3 +4,14 @@ target_compile_features(glyphor_common INTERFACE cxx_std_20)
 target_compile_options(glyphor_common INTERFACE
     -Wall -Wextra -Wnon-virtual-dtor -Wold-style-cast -pedantic)
 target_compile_definitions(glyphor_common INTERFACE QT_NO_KEYWORDS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer on everything the project
+# builds (CI builds the tests a second time with them). Undefined behaviour
+# stops the program, so a test cannot pass over it.
+option(GLYPHOR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(GLYPHOR_SANITIZE)
+    set(glyphor_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+    target_compile_options(glyphor_common INTERFACE ${glyphor_sanitizer_flags})
+    target_link_options(glyphor_common INTERFACE ${glyphor_sanitizer_flags})
+endif()

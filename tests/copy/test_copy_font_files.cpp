@@ -60,7 +60,7 @@ TEST(FontFileTable, ReadsTheListedFamilyOfEveryTrueTypeFileWithoutWritingIntoThe
                 QStringLiteral("EXTRALIGHT.TTF"));
     copyFixture(DejaVuMono, b, QStringLiteral("mono.ttf"));
     writeFixture(b, QStringLiteral("empty.ttf"), QByteArray());
-    writeFixture(b, QStringLiteral("broken.ttf"), QByteArray("\0\1\0\0garbage", 13));
+    writeFixture(b, QStringLiteral("broken.ttf"), QByteArrayLiteral("\0\1\0\0garbage"));
     writeFixture(b, QStringLiteral("readme.txt"), QByteArray("not a font"));
     const QStringList before = folderEntries(a) + folderEntries(b);
 
@@ -118,6 +118,8 @@ TEST(FontFileTable, HasNoEntriesForFoldersWithoutFontFiles)
 
 TEST(CheckedTypefaceMatch, TakesEveryFileWhoseListedFamilyContainsTheNameEachOnce)
 {
+    // The expected order is an English list box's.
+    const test::ScopedDefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<FontFileEntry> table = {
         {QStringLiteral("/f/Sans.ttf"), QStringLiteral("DejaVu Sans")},
         {QStringLiteral("/f/SansCondensed.ttf"), QStringLiteral("DejaVu Sans")},

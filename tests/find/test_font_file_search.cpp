@@ -207,7 +207,7 @@ TEST_F(FontFileSearchTest, MatchesAreListedOnceByTypefaceThenPath)
     font(DejaVuSansBold, QStringLiteral("a/bold.ttf"));
     font(DejaVuMono, QStringLiteral("m/mono.ttf"));
     font(DejaVuSerif, QStringLiteral("s/dejavu-named-file.ttf"));
-    writeFixture(root, QStringLiteral("broken.ttf"), QByteArray("\0\1\0\0 not a font", 17));
+    writeFixture(root, QStringLiteral("broken.ttf"), QByteArrayLiteral("\0\1\0\0 not a font"));
     writeFixture(root, QStringLiteral("empty.ttf"), QByteArray());
 
     const QString sansA = root + QStringLiteral("/a/sans.ttf");

@@ -636,11 +636,9 @@ TEST_F(PrintListTest, PrintsEachMatchAsALineOnTheDefaultPrinterElseInAPdf)
 
 int main(int argc, char **argv)
 {
-    glyphor::test::TestEnvironment environment;
     glyphor::test::PrivateCups cups;
-    cups.start(glyphor::test::Queue);
-    glyphor::test::scheduler = &cups;
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return glyphor::test::runTests(argc, argv, [&] {
+        cups.start(glyphor::test::Queue);
+        glyphor::test::scheduler = &cups;
+    });
 }

@@ -118,6 +118,21 @@ TEST_F(PrintServiceTest, APdfWrittenBeforeGoesToThePrinterAndStaysTheCallers)
     EXPECT_TRUE(documents().isEmpty());
 }
 
+// The scheduler's filters and backends work with the test's own fonts, not
+// whatever else the machine has installed.
+TEST_F(PrintServiceTest, TheSchedulersFiltersSeeTheTestsFontconfigSetUp)
+{
+    const int before = int(scheduler->waitForJobs(0, 0).size());
+    print(QStringLiteral("Fonts page"));
+    const QStringList jobs = scheduler->waitForJobs(before + 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    const QStringList configurations = scheduler->jobFontconfigFiles();
+    ASSERT_EQ(configurations.size(), jobs.size());
+    ASSERT_FALSE(configurations.last().isEmpty());
+    EXPECT_EQ(glyphor::test::fontconfigMatch(QStringLiteral("Courier New"), configurations.last()),
+              QStringLiteral("Liberation Mono"));
+}
+
 TEST_F(PrintServiceTest, GoesToThePrinterChosenInPrintSetup)
 {
     ASSERT_TRUE(scheduler->addQueue(QStringLiteral("Second")));
@@ -386,11 +401,9 @@ TEST_F(PrintServiceTest, ADocumentsFolderThatCannotBeMadeRaisesAndLeavesNothing)
 
 int main(int argc, char **argv)
 {
-    glyphor::test::TestEnvironment environment;
     glyphor::test::PrivateCups cups;
-    cups.start(Queue);
-    scheduler = &cups;
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return glyphor::test::runTests(argc, argv, [&] {
+        cups.start(Queue);
+        scheduler = &cups;
+    });
 }

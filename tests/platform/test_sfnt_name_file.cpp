@@ -45,7 +45,7 @@ qsizetype tableRecord(const QByteArray &font, const char *tag)
     return -1;
 }
 
-TEST(SfntNameFile, GivesTheNamesFreeTypeGivesForEveryInstalledFontFile)
+TEST(SfntNameFile, GivesTheNamesFreeTypeGivesForEveryFontFileOfThisMachine)
 {
     const FreeTypeLibrary library;
     ASSERT_TRUE(library.isReady());

@@ -106,7 +106,7 @@ TEST(SystemInfoTest, NamesTheSystemAndKernel)
         << info->SystemVersion().toStdString();
 }
 
-TEST(SystemInfoTest, DrivesStartWithRootAndHoldOnlyUserVolumes)
+TEST(SystemInfoTest, ThisMachinesDrivesStartWithRootAndHoldOnlyUserVolumes)
 {
     const QStringList drives = makeLinuxSystemInfo()->Drives();
     ASSERT_FALSE(drives.isEmpty());

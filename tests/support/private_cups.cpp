@@ -81,6 +81,7 @@ dir=${DEVICE_URI#glyphortest:}
 if [ -n "$6" ]; then cat -- "$6"; else cat; fi > "$dir/.job-$1.part" || exit 1
 printf '%s\n' "$3" > "$dir/job-$1.title"
 printf 'copies=%s %s\n' "$4" "$5" > "$dir/job-$1.options"
+printf '%s\n' "${FONTCONFIG_FILE-}" > "$dir/job-$1.fontconfig"
 mv -f "$dir/.job-$1.part" "$dir/job-$1.pdf"
 )sh";
 
@@ -175,6 +176,20 @@ bool PrivateCups::start(const QString &queue)
                               "Printcap %1/printcap\nUser lp\nGroup lp\nSystemGroup root\n"
                               "FileDevice No\nCreateSelfSignedCerts no\n")
                               .arg(m_root);
+    // The filters and backends run with the test's fontconfig set-up, from a
+    // copy that the lp user they run as can read.
+    QString fontconfig;
+    const QString testFontconfig = qEnvironmentVariable("FONTCONFIG_FILE");
+    if (!testFontconfig.isEmpty()) {
+        const QString copy = m_root + QStringLiteral("/fonts.conf");
+        if (!QFile::copy(testFontconfig, copy)) {
+            m_error = QStringLiteral("cannot copy ") + testFontconfig;
+            return false;
+        }
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        fontconfig = QStringLiteral("SetEnv FONTCONFIG_FILE %1\n").arg(copy);
+    }
     const QString conf = QStringLiteral(
                              "Listen %1\nLogLevel warn\nBrowsing No\nBrowseLocalProtocols none\n"
                              "WebInterface No\nDefaultEncryption Never\nDefaultAuthType None\n"
@@ -182,7 +197,8 @@ bool PrivateCups::start(const QString &queue)
                              "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
                              "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
                              "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                             .arg(socket());
+                             .arg(socket())
+                         + fontconfig;
     if (!writeFile(m_root + QStringLiteral("/etc/cups-files.conf"), files.toUtf8())
         || !writeFile(m_root + QStringLiteral("/etc/cupsd.conf"), conf.toUtf8())
         || !writeFile(m_root + QStringLiteral("/test.ppd"), Ppd)
@@ -277,26 +293,30 @@ QStringList PrivateCups::waitForJobs(int count, int timeoutMs) const
     return jobs;
 }
 
+QStringList PrivateCups::jobRecords(const QString &suffix) const
+{
+    QStringList records;
+    for (const QString &pdf : waitForJobs(0, 0)) {
+        QFile file(pdf.chopped(3) + suffix);
+        if (file.open(QIODevice::ReadOnly))
+            records << QString::fromUtf8(file.readAll()).trimmed();
+    }
+    return records;
+}
+
 QStringList PrivateCups::jobOptions() const
 {
-    QStringList options;
-    for (const QString &pdf : waitForJobs(0, 0)) {
-        QFile file(pdf.chopped(3) + QStringLiteral("options"));
-        if (file.open(QIODevice::ReadOnly))
-            options << QString::fromUtf8(file.readAll()).trimmed();
-    }
-    return options;
+    return jobRecords(QStringLiteral("options"));
 }
 
 QStringList PrivateCups::jobTitles() const
 {
-    QStringList titles;
-    for (const QString &pdf : waitForJobs(0, 0)) {
-        QFile file(pdf.chopped(3) + QStringLiteral("title"));
-        if (file.open(QIODevice::ReadOnly))
-            titles << QString::fromUtf8(file.readAll()).trimmed();
-    }
-    return titles;
+    return jobRecords(QStringLiteral("title"));
+}
+
+QStringList PrivateCups::jobFontconfigFiles() const
+{
+    return jobRecords(QStringLiteral("fontconfig"));
 }
 
 } // namespace glyphor::test

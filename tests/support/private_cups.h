@@ -42,9 +42,13 @@ public:
     // What the backend was given for each job, in job order: "copies=N"
     // and the job's options as CUPS passes them ("sides=... collate ...").
     QStringList jobOptions() const;
+    // The fontconfig configuration each job's backend ran with, in job
+    // order: the filters have the same environment.
+    QStringList jobFontconfigFiles() const;
 
 private:
     bool runTool(const QStringList &arguments);
+    QStringList jobRecords(const QString &suffix) const;
     bool writeFile(const QString &path, const QByteArray &content, bool executable = false);
 
     QString m_root;

@@ -1,8 +1,12 @@
 #include "test_environment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -16,6 +20,57 @@ void setVar(const char *name, const QString &value)
 {
     qputenv(name, value.toLocal8Bit());
 }
+
+// An alias that sends a name to the stand-ins, in order.
+QString alias(const QString &family, const QStringList &standIns, bool sameBinding)
+{
+    QString prefer;
+    for (const QString &standIn : standIns)
+        prefer += QStringLiteral("<family>%1</family>").arg(standIn);
+    return QStringLiteral("  <alias%1><family>%2</family><prefer>%3</prefer></alias>\n")
+        .arg(sameBinding ? QStringLiteral(" binding=\"same\"") : QString(), family, prefer);
+}
+
+// The whole fontconfig configuration of a test program. It includes nothing
+// of the machine's (/etc/fonts), so other font packages installed there
+// change nothing: the fonts are the folders given, and the names the forms
+// and sheets ask for go to the Liberation and DejaVu faces as on a Debian
+// desktop with those packages.
+QString fontconfigConfiguration(const QStringList &fontDirs, const QString &cacheDir)
+{
+    QString dirs;
+    for (const QString &dir : fontDirs)
+        dirs += QStringLiteral("  <dir>%1</dir>\n").arg(dir.toHtmlEscaped());
+    const QString sans = QStringLiteral("Liberation Sans");
+    const QString serif = QStringLiteral("Liberation Serif");
+    const QString mono = QStringLiteral("Liberation Mono");
+    QString aliases;
+    for (const char *name : {"Arial", "Helvetica", "MS Sans Serif"})
+        aliases += alias(QString::fromLatin1(name), {sans}, true);
+    for (const char *name : {"Times New Roman", "Times", "MS Serif"})
+        aliases += alias(QString::fromLatin1(name), {serif}, true);
+    for (const char *name : {"Courier New", "Courier"})
+        aliases += alias(QString::fromLatin1(name), {mono}, true);
+    aliases += alias(QStringLiteral("sans-serif"), {QStringLiteral("DejaVu Sans"), sans}, false);
+    aliases += alias(QStringLiteral("serif"), {QStringLiteral("DejaVu Serif"), serif}, false);
+    aliases += alias(QStringLiteral("monospace"), {QStringLiteral("DejaVu Sans Mono"), mono}, false);
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?>\n"
+               "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+               "<fontconfig>\n"
+               "%1"
+               "  <cachedir>%2</cachedir>\n"
+               "%3"
+               // A name no font has falls back to the sans-serif faces.
+               "  <match target=\"pattern\">\n"
+               "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>sans-serif</string></test>\n"
+               "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string></test>\n"
+               "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>monospace</string></test>\n"
+               "    <edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit>\n"
+               "  </match>\n"
+               "</fontconfig>\n")
+        .arg(dirs, cacheDir.toHtmlEscaped(), aliases);
+}
 } // namespace
 
 TestEnvironment::TestEnvironment()
@@ -28,34 +83,21 @@ TestEnvironment::TestEnvironment()
     QFile::setPermissions(root + QStringLiteral("/runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    // Benchmarks can add a folder of many fonts (GLYPHOR_EXTRA_FONT_DIR).
-    QString extraDirs;
-    const QString extra = qEnvironmentVariable("GLYPHOR_EXTRA_FONT_DIR");
-    if (!extra.isEmpty())
-        extraDirs = QStringLiteral("  <dir>%1</dir>\n").arg(extra.toHtmlEscaped());
+    QStringList fontDirs;
     // Tests of faces that must not depend on their family being installed
     // run once without DejaVu (GLYPHOR_TEST_WITHOUT_DEJAVU).
-    const QString dejaVu = qEnvironmentVariableIsSet("GLYPHOR_TEST_WITHOUT_DEJAVU")
-                               ? QString()
-                               : QStringLiteral("  <dir>%1</dir>\n").arg(DejaVuDir);
+    if (!qEnvironmentVariableIsSet("GLYPHOR_TEST_WITHOUT_DEJAVU"))
+        fontDirs << DejaVuDir;
+    fontDirs << LiberationDir << root + QStringLiteral("/data/fonts");
+    // Benchmarks can add a folder of many fonts (GLYPHOR_EXTRA_FONT_DIR).
+    const QString extra = qEnvironmentVariable("GLYPHOR_EXTRA_FONT_DIR");
+    if (!extra.isEmpty())
+        fontDirs << extra;
     const QString conf = root + QStringLiteral("/fonts.conf");
     QFile file(conf);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(fontconfigConfiguration(fontDirs, root + QStringLiteral("/cache/fontconfig")).toUtf8()) < 0)
         throw std::runtime_error("cannot write the fontconfig configuration");
-    const QString xml = QStringLiteral(
-        "<?xml version=\"1.0\"?>\n"
-        "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-        "<fontconfig>\n"
-        "%1"
-        "  <dir>%2</dir>\n"
-        "  <dir>%3</dir>\n"
-        "%5"
-        "  <cachedir>%4</cachedir>\n"
-        "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
-        "</fontconfig>\n")
-                            .arg(dejaVu, LiberationDir, root + QStringLiteral("/data/fonts"),
-                                 root + QStringLiteral("/cache/fontconfig"), extraDirs);
-    file.write(xml.toUtf8());
     file.close();
 
     setVar("HOME", root + QStringLiteral("/home"));
@@ -79,6 +121,32 @@ TestEnvironment &TestEnvironment::instance()
     if (!current)
         throw std::logic_error("no test environment");
     return *current;
+}
+
+int runTests(int argc, char **argv, const std::function<void()> &beforeApplication)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    TestEnvironment environment;
+    if (beforeApplication)
+        beforeApplication();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+QString fontconfigMatch(const QString &pattern, const QString &configFile)
+{
+    QProcess process;
+    if (!configFile.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), configFile);
+        process.setProcessEnvironment(environment);
+    }
+    process.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), pattern});
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("<fc-match did not finish>");
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString copyFixture(const QString &source, const QString &folder, const QString &name)

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 
 namespace glyphor::test {
@@ -50,6 +51,18 @@ public:
 private:
     QTemporaryDir m_root;
 };
+
+// The main() of every test program. GoogleTest reads its options first; a
+// program asked only for the names of its tests (ctest's discovery) lists
+// them without setting anything up. Otherwise it makes the environment, calls
+// beforeApplication (e.g. to start a print scheduler, which must come before
+// Qt), makes the application object on the offscreen platform and runs the
+// tests.
+int runTests(int argc, char **argv, const std::function<void()> &beforeApplication = {});
+
+// The family fontconfig matches for pattern (fc-match) with the
+// configuration file configFile, or with the test's own when it is empty.
+QString fontconfigMatch(const QString &pattern, const QString &configFile = QString());
 
 // Copies a file of a font package into folder under name; returns the new path.
 QString copyFixture(const QString &source, const QString &folder, const QString &name);

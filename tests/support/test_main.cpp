@@ -1,15 +1,7 @@
-// Entry of every test program: its own environment first, then the
-// application object on the offscreen platform, then the tests.
+// Entry of every test program without a set-up of its own.
 #include "test_environment.h"
-
-#include <QApplication>
-
-#include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    glyphor::test::TestEnvironment environment;
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return glyphor::test::runTests(argc, argv);
 }
