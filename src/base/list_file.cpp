@@ -12,7 +12,9 @@ namespace glyphor {
 
 namespace {
 
-constexpr int InvalidProcedureCall = 5;
+// A UTF-8 byte-order mark. It counts as one only at the very start of a file;
+// anywhere else the same bytes are a record's own (U+FEFF).
+constexpr QByteArrayView ByteOrderMark("\xef\xbb\xbf");
 
 bool isBlank(char c)
 {
@@ -48,6 +50,15 @@ bool isValidUtf8(const QByteArray &bytes)
     return !utf8.hasError();
 }
 
+// A field's text keeps a leading U+FEFF: only the file's start has a
+// byte-order mark, and the reader has already passed it.
+QString fromUtf8Field(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
 // A record's fields as they stand in the file, and where the record stands.
 struct RawRecord
 {
@@ -74,11 +85,13 @@ struct Parsed
 class FieldReader
 {
 public:
-    explicit FieldReader(const QByteArray &text)
+    // fileStart: the text is a whole file, which may begin with a byte-order
+    // mark; otherwise it stands somewhere after the start.
+    FieldReader(const QByteArray &text, bool fileStart)
         : m_text(text)
     {
-        if (m_text.startsWith("\xef\xbb\xbf"))
-            m_pos = 3;
+        if (fileStart && m_text.startsWith(ByteOrderMark))
+            m_pos = ByteOrderMark.size();
     }
 
     qsizetype position() const { return m_pos; }
@@ -151,10 +164,10 @@ private:
     qsizetype m_pos = 0;
 };
 
-Parsed parse(const QByteArray &text)
+Parsed parse(const QByteArray &text, bool fileStart = true)
 {
     Parsed result;
-    FieldReader reader(text);
+    FieldReader reader(text, fileStart);
     while (!reader.onlyBlanksRemain()) {
         const qsizetype previousEnd = reader.position();
         reader.skipBlankLines();
@@ -183,8 +196,8 @@ ListRecord decoded(const RawRecord &raw, const QByteArray &text)
 {
     ListRecord record;
     if (isValidUtf8(raw.first) && isValidUtf8(raw.second)) {
-        record.first = QString::fromUtf8(raw.first);
-        record.second = QString::fromUtf8(raw.second);
+        record.first = fromUtf8Field(raw.first);
+        record.second = fromUtf8Field(raw.second);
     } else {
         record.first = decodeWindows1252(raw.first);
         record.second = decodeWindows1252(raw.second);
@@ -234,7 +247,14 @@ QString formattedField(const QString &field)
         return u'"' + field + u'"';
     if (storableUnquoted(field))
         return field;
-    throw RuntimeError(InvalidProcedureCall);
+    throw RuntimeError(Err::InvalidProcedureCall);
+}
+
+// A file's content that starts with the bytes of a byte-order mark gets one
+// of its own in front, so that those bytes stay the first record's.
+QByteArray withByteOrderMarkKept(const QByteArray &content)
+{
+    return content.startsWith(ByteOrderMark) ? ByteOrderMark.toByteArray() + content : content;
 }
 
 QByteArray readContent(const QString &path)
@@ -266,7 +286,7 @@ QByteArray formatListRecord(const ListRecord &record)
     // A record read from a file is written back exactly as it stood, unless
     // its fields were changed since.
     if (!record.source.isEmpty()) {
-        const Parsed parsed = parse(record.source);
+        const Parsed parsed = parse(record.source, false);
         if (parsed.records.size() == 1 && decoded(parsed.records.front(), record.source) == record)
             return record.source;
     }
@@ -294,7 +314,10 @@ void readListFile(const QString &path, int limit,
 void appendListRecord(const QString &path, const ListRecord &record)
 {
     const QByteArray formatted = formatListRecord(record);
-    writeFileAtomically(path, completedText(readContent(path)) + formatted);
+    // Existing content that begins with a byte-order mark begins with the
+    // file's own.
+    const QByteArray existing = completedText(readContent(path));
+    writeFileAtomically(path, existing.isEmpty() ? withByteOrderMarkKept(formatted) : existing + formatted);
 }
 
 void replaceListFile(const QString &path, const QString &scratchPath,
@@ -304,7 +327,7 @@ void replaceListFile(const QString &path, const QString &scratchPath,
     for (const ListRecord &record : records)
         content += formatListRecord(record);
     try {
-        writeFileAtomically(scratchPath, content);
+        writeFileAtomically(scratchPath, withByteOrderMarkKept(content));
         // A list file that is a symbolic link keeps being one: the new
         // records go to the file it points to.
         renameFile(scratchPath, linkTarget(path));

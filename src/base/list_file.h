@@ -13,6 +13,8 @@
 // Records are written in UTF-8. Each record is decoded on its own: valid UTF-8
 // as UTF-8, else as Windows-1252, so older files and older files with newer
 // records appended still load; a rewrite keeps every other record's bytes.
+// A UTF-8 byte-order mark counts only at the very start of the file; the
+// same bytes anywhere else are a field's own U+FEFF.
 namespace glyphor {
 
 struct ListRecord
@@ -51,11 +53,14 @@ QList<ListRecord> parseListRecords(const QByteArray &bytes);
 // carry: one that contains a double quote.
 bool fieldCanBeStored(const QString &field);
 
-// One record as written to a file: its source bytes when it was read from a
-// file and is unchanged, else UTF-8 encoded. A field read from a
-// hand-made unquoted field that holds a double quote is written back without
-// quotes, so it reads back the same; any other field with a double quote
-// raises error 5, since it would corrupt the records after it.
+// One record as written to a file after another record: its source bytes
+// when it was read from a file, is unchanged and its bytes read back as the
+// same fields there, else UTF-8 encoded. (A file whose first record's bytes
+// begin like a byte-order mark is written with a byte-order mark in front.)
+// A field read from a hand-made unquoted field that holds a double quote is
+// written back without quotes, so it reads back the same; any other field
+// with a double quote raises error 5, since it would corrupt the records
+// after it.
 QByteArray formatListRecord(const ListRecord &record);
 
 // Every record of the file; a missing file or one of length 0 has none.

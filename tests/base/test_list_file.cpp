@@ -35,6 +35,10 @@ QByteArray bytesOf(const QString &path)
     return file.readAll();
 }
 
+// A UTF-8 byte-order mark, and the character it encodes.
+const QByteArray Bom = QByteArrayLiteral("\xef\xbb\xbf");
+const QString Feff = QString(QChar(0xFEFF));
+
 struct ParseCase
 {
     const char *name;
@@ -104,7 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {QString::fromUtf8("\u201cq\u201d"), QString::fromUtf8("caf\u00e9")},
                    {QString::fromUtf8("\u20ac"), "y"}}},
         ParseCase{"BothFieldsOfARecordShareItsEncoding", "\"\xc3\xa9\",\"\xe9\"\r\n",
-                  {{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}}),
+                  {{QString::fromUtf8("\u00c3\u00a9"), QString::fromUtf8("\u00e9")}}},
+        // Only the file's very start can hold a byte-order mark.
+        ParseCase{"ByteOrderMarkBytesInsideTheFileAreARecordsOwn",
+                  "\"a\",\"1\"\r\n" + Bom + "\"b\",\"2\"\r\n",
+                  {{"a", "1"}, {Feff + "\"b\"", "2"}}},
+        ParseCase{"OneByteOrderMarkAtTheStartTheNextIsARecordsOwn", Bom + Bom + ",\"1\"\r\n",
+                  {{Feff, "1"}}},
+        ParseCase{"QuotedFieldsKeepTheirLeadingFeff",
+                  "\"" + Bom + "x\",\"" + Bom + "\"\r\n\"" + Bom + "y\",\"2\"\r\n",
+                  {{Feff + "x", Feff}, {Feff + "y", "2"}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class FormatRoundTrip : public ::testing::TestWithParam<ListRecord>
@@ -124,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListRecord{" leading blank", "trailing blank "},
                       ListRecord{"a, b", "line one\r\nline two\r\nline three"},
                       ListRecord{QString::fromUtf8("\u00c9t\u00e9"), QString::fromUtf8("\u201c\u20ac\u201d")},
-                      ListRecord{"5\" floppy", "hand-made, unquoted title with a quote"}));
+                      ListRecord{"5\" floppy", "hand-made, unquoted title with a quote"},
+                      ListRecord{Feff + "starts with U+FEFF", Feff}));
 
 TEST(FormatListRecord, WritesQuotedFieldsCommaAndCrLfInUtf8)
 {
@@ -294,6 +308,48 @@ TEST_F(ListFileTest, RewriteWithoutOneRecordKeepsTheOthersBytes)
     EXPECT_EQ(bytesOf(file), MixedRecords.mid(MixedRecords.indexOf("\"\x93")));
     EXPECT_EQ(readListFile(file), kept);
 }
+
+// Records whose bytes begin like a byte-order mark, or whose field begins
+// with U+FEFF, each between two plain records.
+struct RecordBytes
+{
+    const char *name;
+    QByteArray bytes;
+};
+
+class FirstRecordLikeAByteOrderMark : public ListFileTest,
+                                      public ::testing::WithParamInterface<RecordBytes>
+{
+};
+
+TEST_P(FirstRecordLikeAByteOrderMark, KeepsItsFieldsAndBytesWhenItBecomesTheFirstRecord)
+{
+    const QByteArray record = GetParam().bytes;
+    const QString file = write("text.txt", "\"a\",\"1\"\r\n" + record + "\"c\",\"3\"\r\n");
+    Records kept = readListFile(file);
+    ASSERT_EQ(kept.size(), 3);
+    kept.removeFirst();
+    replaceListFile(file, path("tmp.txt"), kept);
+    EXPECT_EQ(readListFile(file), kept);
+    // Its bytes are kept; a byte-order mark of the file's own goes before
+    // bytes that would otherwise be taken for one.
+    const QByteArray mark = record.startsWith(Bom) ? Bom : QByteArray();
+    EXPECT_EQ(bytesOf(file), mark + record + "\"c\",\"3\"\r\n");
+
+    // Added to an empty file, it reads back the same too.
+    const QString fresh = path("url.txt");
+    appendListRecord(fresh, kept.front());
+    EXPECT_EQ(readListFile(fresh), Records{kept.front()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, FirstRecordLikeAByteOrderMark,
+    ::testing::Values(RecordBytes{"MarkBeforeQuotedFields", Bom + "\"b\",\"2\"\r\n"},
+                      RecordBytes{"MarkAsTheFirstField", Bom + ",\"2\"\r\n"},
+                      RecordBytes{"MarkBeforeAnUnquotedFieldWithAQuote", Bom + "5\" floppy,\"2\"\r\n"},
+                      RecordBytes{"TwoMarks", Bom + Bom + "\"b\",\"2\"\r\n"},
+                      RecordBytes{"QuotedFieldBeginningWithFeff", "\"" + Bom + "b\",\"2\"\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ListFileTest, ChangedOrIncompleteRecordsAreWrittenAnew)
 {
