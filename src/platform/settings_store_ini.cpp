@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "platform/windows_1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,18 +21,22 @@ namespace {
 // which reads a hand-written value with a comma as a list, one with a
 // semicolon as ending there, and one starting with "@" as a typed value.
 //
-// A value is the exact text after the first "=" of its line. Only a value
-// that a line cannot carry as it stands (a line break or another control
-// character, a lone surrogate of a file name's byte, or a leading double
-// quote) is written in double quotes with backslash escapes; a value that
-// begins and ends with a double quote is read that way.
+// A value is the text after the first "=" of its line without the blanks
+// around it, as every INI and desktop-entry file reads. Only a value that a
+// line cannot carry as it stands (a line break or another control character,
+// a lone surrogate of a file name's byte, a leading double quote, or a
+// leading or trailing blank) is written in double quotes with backslash
+// escapes; a value that begins and ends with a double quote is read that way.
+// Keys and section names match without regard to case.
 
 struct IniLine
 {
     QString text;
     // For "key=value" lines: the key (without surrounding blanks).
     std::optional<QString> key;
+    // The value without the blanks around it.
     qsizetype valueStart = 0;
+    qsizetype valueEnd = 0;
 };
 
 struct IniFile
@@ -56,9 +61,14 @@ bool isComment(const QString &line)
     return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 IniLine parseLine(const QString &text)
 {
-    IniLine line{text, std::nullopt, 0};
+    IniLine line{text, std::nullopt, 0, 0};
     if (isComment(text) || isSectionLine(text))
         return line;
     const qsizetype equals = text.indexOf(QLatin1Char('='));
@@ -67,14 +77,31 @@ IniLine parseLine(const QString &text)
     const QString key = text.left(equals).trimmed();
     if (!key.isEmpty()) {
         line.key = key;
-        line.valueStart = equals + 1;
+        qsizetype start = equals + 1;
+        qsizetype end = text.size();
+        while (start < end && isBlank(text.at(start)))
+            ++start;
+        while (end > start && isBlank(text.at(end - 1)))
+            --end;
+        line.valueStart = start;
+        line.valueEnd = end;
     }
     return line;
 }
 
-// The file's lines; a missing file has none. A file that is not text (not
-// UTF-8, or holding NUL bytes) is marked unreadable rather than guessed at,
-// so that saving never rewrites what it could not read.
+// One line of the file: UTF-8 when it is valid UTF-8, else Windows-1252, as
+// an older editor saved it; each line on its own, like the list files.
+QString decodedLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeWindows1252(bytes.toByteArray()) : text;
+}
+
+// The file's lines; a missing file has none. Every byte reads as some
+// character, so a hand-edited file never stops the settings from being read
+// or saved; saving writes it back in UTF-8.
 IniFile readIni(const QString &path)
 {
     IniFile ini;
@@ -84,22 +111,17 @@ IniFile readIni(const QString &path)
     }
     if (!fileExists(path))
         return ini;
-    const QByteArray bytes = readWholeFile(path);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError() || bytes.contains('\0')) {
-        ini.readable = false;
-        return ini;
-    }
-    if (text.startsWith(QChar(QChar::ByteOrderMark)))
-        text.remove(0, 1);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+    const QByteArray content = readWholeFile(path);
+    QByteArrayView bytes(content);
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes = bytes.sliced(3);
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        QByteArrayView line = end < 0 ? bytes : bytes.first(end);
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+        if (line.endsWith('\r'))
             line.chop(1);
-        ini.lines.append(parseLine(line));
+        ini.lines.append(parseLine(decodedLine(line)));
     }
     return ini;
 }
@@ -117,7 +139,7 @@ qsizetype findKey(const IniFile &ini, const QString &section, const QString &key
         const IniLine &line = ini.lines.at(i);
         QString name;
         if (isSectionLine(line.text, &name)) {
-            inSection = name == section;
+            inSection = name.compare(section, Qt::CaseInsensitive) == 0;
             if (inSection && end < 0)
                 end = i + 1;
             continue;
@@ -126,7 +148,7 @@ qsizetype findKey(const IniFile &ini, const QString &section, const QString &key
             continue;
         if (line.key)
             end = i + 1;
-        if (found < 0 && line.key && *line.key == key)
+        if (found < 0 && line.key && line.key->compare(key, Qt::CaseInsensitive) == 0)
             found = i;
     }
     if (sectionEnd)
@@ -147,6 +169,9 @@ bool isLoneSurrogate(const QString &text, qsizetype i)
 bool needsQuoting(const QString &value)
 {
     if (value.startsWith(QLatin1Char('"')))
+        return true;
+    // Blanks around a value are not part of it when it is read.
+    if (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())))
         return true;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value.at(i).unicode();
@@ -233,7 +258,8 @@ QString unquoted(QStringView body)
 
 QString valueOf(const IniLine &line)
 {
-    const QStringView value = QStringView(line.text).sliced(line.valueStart);
+    const QStringView value =
+        QStringView(line.text).sliced(line.valueStart, line.valueEnd - line.valueStart);
     if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
         return unquoted(value.sliced(1, value.size() - 2));
     return value.toString();
@@ -284,10 +310,9 @@ public:
         IniFile ini = readIni(path);
         if (!ini.readable)
             throw RuntimeError(Err::PathFileAccessError,
-                               QStringLiteral("The settings file %1 cannot be read: it is not a "
-                                              "text file of settings. The settings were not "
-                                              "saved and the file was left as it is; correct "
-                                              "or remove it.")
+                               QStringLiteral("The settings file %1 cannot be written: it is "
+                                              "a folder. The settings were not saved and the "
+                                              "folder was left as it is; move or remove it.")
                                    .arg(displayFileName(path)));
 
         const QString text = key + QLatin1Char('=') + (needsQuoting(value) ? quoted(value) : value);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,50 @@ TEST_F(SettingsStoreTest, WritesPlainValuesAsTheirExactText)
     EXPECT_TRUE(text.contains("\nCharacters=\"two\\r\\nlines\"\n")) << text.toStdString();
 }
 
+// Blanks around a value are not part of it when read, so a value that
+// begins or ends with one is written in quotes.
+TEST_F(SettingsStoreTest, WritesAValueWithOuterBlanksInQuotes)
+{
+    m_store->SaveSetting(App, Section, "Characters", " padded\t");
+    m_store->SaveSetting(App, Section, "FindPath", "/x ");
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("\nCharacters=\" padded\\t\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nFindPath=\"/x \"\n")) << text.toStdString();
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "FindPath"), QString("/x "));
+}
+
+// A hand-written lower-case key is the program's key: it is read, and saving
+// updates that line instead of adding a second one.
+TEST_F(SettingsStoreTest, KeysAndSectionsMatchWithoutRegardToCase)
+{
+    writeIni("[settings]\ntab=1\nshowfontcount = True\n");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("1"));
+    EXPECT_EQ(m_store->GetSetting(App, Section, "ShowFontCount"), QString("True"));
+    m_store->SaveSetting(App, Section, "Tab", "0");
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[settings]\nTab=0\nshowfontcount = True\n"));
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Tab"), QString("0"));
+}
+
+// A line saved by a Latin-1 editor reads as Windows-1252; the others as
+// UTF-8; saving writes the whole file in UTF-8.
+TEST_F(SettingsStoreTest, ALineThatIsNotUtf8ReadsAsWindows1252AndIsSavedInUtf8)
+{
+    writeIni("[Settings]\nCharacters=Caf\xe9 \x93q\x94\nLastDir=/home/\xc3\xa9t\xc3\xa9\nTab=1\n");
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Characters"),
+              QString::fromUtf8("Caf\u00e9 \u201cq\u201d"));
+    EXPECT_EQ(m_store->GetSetting(App, Section, "LastDir"), QString::fromUtf8("/home/\u00e9t\u00e9"));
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("1"));
+    m_store->SaveSetting(App, Section, "FontSize", "24");
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Settings]\nCharacters=Caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d\n"
+                                         "LastDir=/home/\xc3\xa9t\xc3\xa9\nTab=1\nFontSize=24\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsHandEditedTest,
     ::testing::Values(
@@ -197,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
         HandEditedCase{"PathWithComma", "Key=/home/u/a,b", "/home/u/a,b"},
         HandEditedCase{"Semicolon", "Key=/x;y", "/x;y"},
         HandEditedCase{"Backslashes", "Key=C:\\Fonts\\new", "C:\\Fonts\\new"},
-        HandEditedCase{"Blanks", "Key=  two  blanks  ", "  two  blanks  "},
+        HandEditedCase{"BlanksAroundTheValue", "Key=  two  blanks  ", "two  blanks"},
+        HandEditedCase{"BlanksAroundEquals", "Key = True", "True"},
+        HandEditedCase{"TabsAroundKeyAndValue", "\tKey\t=\tTrue\t", "True"},
+        HandEditedCase{"QuotedBlanksKept", "Key = \"  padded  \"  ", "  padded  "},
         HandEditedCase{"CrLfLineEnd", "Key=value\r\n", "value"},
         HandEditedCase{"UnclosedQuote", "Key=\"abc", "\"abc"},
         HandEditedCase{"NoEqualsSign", "Key", "dflt"}),
@@ -293,27 +341,44 @@ TEST_F(SettingsStoreTest, FullDiskRaisesDiskFullAndKeepsTheFile)
     EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("24"));
 }
 
-// A settings file that is no text cannot be rewritten without losing what
-// it holds: saving says so and where the file is, and leaves it alone.
-TEST_F(SettingsStoreTest, UnreadableFileIsNamedAndLeftAsItIs)
+// Bytes that are no text do not keep the settings from being read and saved.
+TEST_F(SettingsStoreTest, BinaryBytesAfterTheSettingsStillLetThemBeReadAndSaved)
 {
     QByteArray garbage = "[Settings]\nTab=1\n";
     for (int i = 0; i < 512; ++i)
         garbage.append(char((i * 37 + 11) % 256));
     writeIni(garbage);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab", "dflt"), QString("1"));
+    m_store->SaveSetting(App, Section, "Tab", "0");
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Tab"), QString("0"));
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.startsWith("[Settings]\nTab=0\n")) << saved.left(40).toStdString();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8.decode(saved);
+    EXPECT_FALSE(utf8.hasError()) << "written back in UTF-8";
+}
+
+// A folder where the settings file belongs cannot be written: saving says
+// so and where, and leaves it alone.
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsNamedAndLeftAsItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    struct Remove
+    {
+        ~Remove() { QDir(iniPath()).removeRecursively(); }
+    } remove;
     EXPECT_EQ(m_store->GetSetting(App, Section, "Tab", "dflt"), QString("dflt"));
     try {
         m_store->SaveSetting(App, Section, "Tab", "0");
-        ADD_FAILURE() << "no error raised for an unreadable settings file";
+        ADD_FAILURE() << "no error raised for a folder in place of the settings file";
     } catch (const RuntimeError &error) {
         EXPECT_EQ(error.number(), 75);
         EXPECT_TRUE(error.description().contains(iniPath())) << error.description().toStdString();
         EXPECT_TRUE(error.description().contains("settings file")) << error.description().toStdString();
-        EXPECT_TRUE(error.description().contains("cannot be read")) << error.description().toStdString();
     }
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), garbage);
+    EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
 
 TEST_F(SettingsStoreTest, AFileChangedByHandIsReadAgain)
