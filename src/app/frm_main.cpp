@@ -817,7 +817,10 @@ void frmMain::startFirstProgram(const QStringList &candidates)
         ProcessLauncher &launcher = m_services.processes;
         const QString program = launcher.FindProgram(candidates);
         if (program.isEmpty())
-            throw RuntimeError(Err::FileNotFound);
+            throw RuntimeError(Err::FileNotFound,
+                               ErrorDescription(Err::FileNotFound) + m_g.CrLf + m_g.CrLf
+                                   + QStringLiteral("None of the programs looked for is installed: ")
+                                   + candidates.join(QStringLiteral(", ")) + u'.');
         launcher.StartDetached(program, {});
     });
 }

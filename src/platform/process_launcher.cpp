@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
 namespace glyphor {
 
 namespace {
@@ -58,8 +61,20 @@ public:
                                  ? (isExecutableFile(program) ? program : QString())
                                  : QStandardPaths::findExecutable(program);
         // Reported with the plain description, as the user's message shows it.
-        if (path.isEmpty() || !QProcess::startDetached(path, arguments))
+        if (path.isEmpty())
             throw RuntimeError(Err::FileNotFound);
+        QProcess process;
+        process.setProgram(path);
+        process.setArguments(arguments);
+        if (process.startDetached())
+            return;
+        // QProcess hands on the system's reason only as its text.
+        if (process.errorString().endsWith(QString::fromLocal8Bit(std::strerror(E2BIG))))
+            throw RuntimeError(Err::InvalidProcedureCall,
+                               QStringLiteral("The arguments are too long for the system to pass "
+                                              "to the program %1.")
+                                   .arg(path));
+        throw RuntimeError(Err::FileNotFound);
     }
 };
 

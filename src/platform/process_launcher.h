@@ -25,7 +25,9 @@ public:
     virtual QString FindExecutable(const QString &file) = 0;
 
     // Starts program with arguments without waiting for it. Raises
-    // RuntimeError 53 when the program does not exist or cannot be started.
+    // RuntimeError 53 when the program does not exist or cannot be started,
+    // and 5 when the arguments are longer than the system passes to a
+    // program (E2BIG: on Linux 128 KiB for one argument).
     virtual void StartDetached(const QString &program, const QStringList &arguments) = 0;
 };
 

@@ -8,6 +8,7 @@ namespace glyphor {
 
 // Run-time error numbers the program traps and reports.
 namespace Err {
+inline constexpr int InvalidProcedureCall = 5;
 inline constexpr int OutOfMemory = 7;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;

@@ -22,6 +22,23 @@ void makeProbeFile(const QString &path)
         writeFileAtomically(path, QByteArrayLiteral("\"Brackwell Software\"\r\n"));
 }
 
+// An address longer than the system passes to a program is named as the
+// cause, rather than a browser that seems to be missing.
+void startBrowser(ProcessLauncher &processes, const QString &browser, const QString &address)
+{
+    try {
+        processes.StartDetached(browser, {address});
+    } catch (const RuntimeError &error) {
+        if (error.number() != Err::InvalidProcedureCall)
+            throw;
+        throw RuntimeError(Err::InvalidProcedureCall,
+                           QStringLiteral("This address is too long to pass to the browser: it "
+                                          "has %L1 characters, more than the system passes to a "
+                                          "program.")
+                               .arg(address.size()));
+    }
+}
+
 } // namespace
 
 void OpenURLInBrowser(const BrowserContext &context, const QString &address)
@@ -30,7 +47,7 @@ void OpenURLInBrowser(const BrowserContext &context, const QString &address)
     context.setBusy(true);
     const auto failure = Trapped([&] {
         if (address.startsWith(QLatin1Char('-')))
-            throw RuntimeError(5, OptionAddressRefused);
+            throw RuntimeError(Err::InvalidProcedureCall, OptionAddressRefused);
         if (g.InternetBrowser.isEmpty()) {
             const QString probe = g.AppDir + ProbeFileName;
             makeProbeFile(probe);
@@ -41,7 +58,7 @@ void OpenURLInBrowser(const BrowserContext &context, const QString &address)
                 SetDefaultBrowser(context);
         }
         if (!g.InternetBrowser.isEmpty())
-            context.processes.StartDetached(g.InternetBrowser, {address});
+            startBrowser(context.processes, g.InternetBrowser, address);
         context.setBusy(false);
     });
     if (failure) {

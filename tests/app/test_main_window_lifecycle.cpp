@@ -649,11 +649,19 @@ TEST(SmallCommands, CharacterMapAndControlPanelStartTheFirstProgramFound)
 {
     MainWindowFixture f;
     frmMain &w = f.load();
+    // With none of the programs installed: the advice, then which programs
+    // were looked for.
     ui(w).selCharMap->trigger();
-    ASSERT_EQ(f.dialogs.messages(QStringLiteral("Please Note")).size(), 1u);
-    EXPECT_EQ(f.dialogs.messages(QStringLiteral("Please Note"))[0].prompt,
-              QStringLiteral("File not found"));
+    ui(w).selControlPanel->trigger();
+    const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].prompt, QStringLiteral("File not found\r\n\r\nNone of the programs looked for is "
+                                              "installed: gucharmap, gnome-characters, kcharselect."));
+    EXPECT_EQ(notes[1].prompt, QStringLiteral("File not found\r\n\r\nNone of the programs looked for is "
+                                              "installed: gnome-control-center, systemsettings, "
+                                              "xfce4-settings-manager."));
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    f.dialogs.clear();
 
     f.processes.programs = {QStringLiteral("kcharselect"), QStringLiteral("gnome-characters"),
                             QStringLiteral("systemsettings")};

@@ -65,6 +65,22 @@ TEST(ProcessLauncherTest, MissingProgramRaisesFileNotFound)
     EXPECT_EQ(errorNumberOf([&] { launcher->StartDetached("/bin/true", {}); }), 0);
 }
 
+// More than the system passes to a program (E2BIG) is error 5 and says so;
+// the program is there, so it is not "File not found".
+TEST(ProcessLauncherTest, ArgumentsTooLongForTheSystemRaiseFiveAndSaySo)
+{
+    const auto launcher = makeProcessLauncher();
+    try {
+        launcher->StartDetached("/bin/true", {QString(3 * 1024 * 1024, u'a')});
+        ADD_FAILURE() << "a 3 MiB argument was passed";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), Err::InvalidProcedureCall);
+        EXPECT_TRUE(error.description().contains("too long")) << error.description().toStdString();
+        EXPECT_TRUE(error.description().contains("/bin/true")) << error.description().toStdString();
+    }
+    EXPECT_EQ(errorNumberOf([&] { launcher->StartDetached("/bin/true", {QString(64 * 1024, u'a')}); }), 0);
+}
+
 TEST(ProcessLauncherTest, ArgumentsReachTheProgramUnchangedWithoutAShell)
 {
     QTemporaryDir dir;

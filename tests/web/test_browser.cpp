@@ -197,6 +197,23 @@ TEST_F(BrowserTest, AnAppDirThatCannotHoldTheProbeIsReported)
     EXPECT_EQ(busyCalls.back(), false);
 }
 
+// Linux passes at most 128 KiB in one argument; the start then fails with
+// E2BIG, and the message names the address, not a missing file.
+TEST_F(BrowserTest, AnAddressTooLongToPassToTheBrowserIsNamedAsTheCause)
+{
+    RecordingBrowser browser(path("bin"), "browser");
+    globals.InternetBrowser = browser.path();
+    const QString address = "http://example.com/?q=" + QString(200 * 1024, u'a');
+    OpenURLInBrowser(context(), address);
+    ASSERT_EQ(pleaseNotes().size(), 1u);
+    const QString prompt = pleaseNotes()[0].prompt;
+    EXPECT_TRUE(prompt.contains("This address is too long to pass to the browser")) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains("File not found")) << prompt.toStdString();
+    EXPECT_EQ(globals.InternetBrowser, browser.path());
+    EXPECT_TRUE(browser.notStarted());
+    EXPECT_EQ(busyCalls.back(), false);
+}
+
 TEST_F(BrowserTest, AnAddressTheBrowserWouldTakeForAnOptionIsNotPassed)
 {
     RecordingBrowser browser(path("bin"), "browser");
