@@ -1,14 +1,12 @@
 #include "catalog/sorted_list.h"
 
 #include "base/list_sort.h"
+#include "base/ranked_tree.h"
 #include "base/text_match.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
-
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -43,10 +41,7 @@ struct KeyLess
     }
 };
 
-// A red-black tree that also knows each node's rank, so the index of an
-// entry and the entry at an index both take logarithmic time.
-using Tree = __gnu_pbds::tree<Key, QString, KeyLess, __gnu_pbds::rb_tree_tag,
-                              __gnu_pbds::tree_order_statistics_node_update>;
+using Tree = RankedTree<Key, QString, KeyLess>;
 
 } // namespace
 
@@ -61,11 +56,11 @@ struct SortedList::Impl
     QHash<QString, std::vector<Key>> byFolded;
     std::uint64_t nextSerial = 0;
 
-    Tree::point_iterator insert(const QString &item)
+    std::size_t insert(const QString &item)
     {
         Key key{collator.sortKey(item), nextSerial++};
         byFolded[folded(item)].push_back(key);
-        return entries.insert({std::move(key), item}).first;
+        return entries.insert(std::move(key), item);
     }
 };
 
@@ -85,8 +80,7 @@ void SortedList::Clear()
 
 int SortedList::AddItem(const QString &item)
 {
-    const auto inserted = m_impl->insert(item);
-    return static_cast<int>(m_impl->entries.order_of_key(inserted->first));
+    return static_cast<int>(m_impl->insert(item));
 }
 
 void SortedList::Insert(const QString &item)
@@ -106,26 +100,23 @@ void SortedList::Assign(const QStringList &items)
     }
     std::sort(sorted.begin(), sorted.end(),
               [](const auto &a, const auto &b) { return KeyLess{}(a.first, b.first); });
-    // In order, each insertion walks the same path as the one before, so
-    // the tree's nodes stay in the cache.
-    for (auto &entry : sorted)
-        m_impl->entries.insert(std::move(entry));
+    m_impl->entries.assignSorted(std::move(sorted));
 }
 
 void SortedList::RemoveItem(int index)
 {
     if (index < 0 || index >= ListCount())
         return;
-    const auto entry = m_impl->entries.find_by_order(static_cast<std::size_t>(index));
-    const auto same = m_impl->byFolded.find(folded(entry->second));
+    const auto at = static_cast<std::size_t>(index);
+    const auto same = m_impl->byFolded.find(folded(m_impl->entries.valueAt(at)));
     if (same != m_impl->byFolded.end()) {
         std::vector<Key> &keys = same.value();
-        const std::uint64_t serial = entry->first.serial;
+        const std::uint64_t serial = m_impl->entries.keyAt(at).serial;
         std::erase_if(keys, [serial](const Key &key) { return key.serial == serial; });
         if (keys.empty())
             m_impl->byFolded.erase(same);
     }
-    m_impl->entries.erase(entry);
+    m_impl->entries.eraseAt(at);
     if (m_listIndex == index)
         m_listIndex = -1;
     else if (m_listIndex > index)
@@ -141,7 +132,7 @@ QString SortedList::List(int index) const
 {
     if (index < 0 || index >= ListCount())
         return QString();
-    return m_impl->entries.find_by_order(static_cast<std::size_t>(index))->second;
+    return m_impl->entries.valueAt(static_cast<std::size_t>(index));
 }
 
 int SortedList::FindStringExact(const QString &text) const
@@ -151,7 +142,7 @@ int SortedList::FindStringExact(const QString &text) const
         return -1;
     std::size_t first = m_impl->entries.size();
     for (const Key &key : same.value())
-        first = std::min(first, m_impl->entries.order_of_key(key));
+        first = std::min(first, m_impl->entries.rankOf(key));
     return static_cast<int>(first);
 }
 
@@ -164,8 +155,7 @@ QStringList SortedList::Items() const
 {
     QStringList items;
     items.reserve(ListCount());
-    for (const auto &entry : m_impl->entries)
-        items.append(entry.second);
+    m_impl->entries.forEach([&items](const Key &, const QString &item) { items.append(item); });
     return items;
 }
 

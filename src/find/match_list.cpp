@@ -1,14 +1,13 @@
 #include "find/match_list.h"
 
 #include "base/list_sort.h"
+#include "base/ranked_tree.h"
 #include "platform/files.h"
 
 #include <QCollator>
 
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
-
 #include <cstdint>
+#include <utility>
 
 namespace glyphor {
 
@@ -33,10 +32,7 @@ struct KeyLess
     }
 };
 
-// A red-black tree that knows each node's rank, so an entry's index is had
-// in logarithmic time.
-using Tree = __gnu_pbds::tree<Key, QString, KeyLess, __gnu_pbds::rb_tree_tag,
-                              __gnu_pbds::tree_order_statistics_node_update>;
+using Tree = RankedTree<Key, QString, KeyLess>;
 
 } // namespace
 
@@ -68,8 +64,7 @@ int MatchList::Add(const QString &typefaceName, const QString &path)
 {
     Key key{m_impl->collator.sortKey(typefaceName), m_impl->collator.sortKey(path),
             m_impl->nextSerial++};
-    const auto inserted = m_impl->entries.insert({key, MatchEntry(typefaceName, path)}).first;
-    return static_cast<int>(m_impl->entries.order_of_key(inserted->first));
+    return static_cast<int>(m_impl->entries.insert(std::move(key), MatchEntry(typefaceName, path)));
 }
 
 int MatchList::ListCount() const
@@ -81,8 +76,7 @@ QStringList MatchList::Items() const
 {
     QStringList items;
     items.reserve(ListCount());
-    for (const auto &entry : m_impl->entries)
-        items.append(entry.second);
+    m_impl->entries.forEach([&items](const Key &, const QString &item) { items.append(item); });
     return items;
 }
 
