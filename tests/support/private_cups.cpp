@@ -168,14 +168,6 @@ bool PrivateCups::start(const QString &queue)
         QFile::link(QStringLiteral("/usr/lib/cups/") + QString::fromLatin1(sub),
                     m_root + QStringLiteral("/bin/") + QString::fromLatin1(sub));
 
-    const QString files = QStringLiteral(
-                              "ServerRoot %1/etc\nServerBin %1/bin\nServerKeychain %1/etc/ssl\n"
-                              "CacheDir %1/cache\nStateDir %1/run\nRequestRoot %1/spool\n"
-                              "TempDir %1/spool/tmp\nErrorLog %1/log/error_log\n"
-                              "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-                              "Printcap %1/printcap\nUser lp\nGroup lp\nSystemGroup root\n"
-                              "FileDevice No\nCreateSelfSignedCerts no\n")
-                              .arg(m_root);
     // The filters and backends run with the test's fontconfig set-up, from a
     // copy that the lp user they run as can read.
     QString fontconfig;
@@ -190,6 +182,15 @@ bool PrivateCups::start(const QString &queue)
                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         fontconfig = QStringLiteral("SetEnv FONTCONFIG_FILE %1\n").arg(copy);
     }
+    const QString files = QStringLiteral(
+                              "ServerRoot %1/etc\nServerBin %1/bin\nServerKeychain %1/etc/ssl\n"
+                              "CacheDir %1/cache\nStateDir %1/run\nRequestRoot %1/spool\n"
+                              "TempDir %1/spool/tmp\nErrorLog %1/log/error_log\n"
+                              "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                              "Printcap %1/printcap\nUser lp\nGroup lp\nSystemGroup root\n"
+                              "FileDevice No\nCreateSelfSignedCerts no\n")
+                              .arg(m_root)
+                          + fontconfig;
     const QString conf = QStringLiteral(
                              "Listen %1\nLogLevel warn\nBrowsing No\nBrowseLocalProtocols none\n"
                              "WebInterface No\nDefaultEncryption Never\nDefaultAuthType None\n"
@@ -197,8 +198,7 @@ bool PrivateCups::start(const QString &queue)
                              "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
                              "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
                              "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                             .arg(socket())
-                         + fontconfig;
+                             .arg(socket());
     if (!writeFile(m_root + QStringLiteral("/etc/cups-files.conf"), files.toUtf8())
         || !writeFile(m_root + QStringLiteral("/etc/cupsd.conf"), conf.toUtf8())
         || !writeFile(m_root + QStringLiteral("/test.ppd"), Ppd)

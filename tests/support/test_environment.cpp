@@ -60,14 +60,15 @@ QString fontconfigConfiguration(const QStringList &fontDirs, const QString &cach
                "<fontconfig>\n"
                "%1"
                "  <cachedir>%2</cachedir>\n"
-               "%3"
-               // A name no font has falls back to the sans-serif faces.
+               // A name no font has falls back to the sans-serif faces: the
+               // generic name goes in before the aliases below expand it.
                "  <match target=\"pattern\">\n"
                "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>sans-serif</string></test>\n"
                "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string></test>\n"
                "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>monospace</string></test>\n"
                "    <edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit>\n"
                "  </match>\n"
+               "%3"
                "</fontconfig>\n")
         .arg(dirs, cacheDir.toHtmlEscaped(), aliases);
 }
