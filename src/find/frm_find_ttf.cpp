@@ -573,9 +573,11 @@ void frmFindTTF::cmdPrintList_Click()
                         RuntimeError(Err::PrinterError, outcome->printerError.isEmpty()
                                                             ? ErrorDescription(Err::PrinterError)
                                                             : outcome->printerError));
-            where = QStringLiteral("The printer '") + outcome->printerName
-                    + QStringLiteral("' did not take the list; it was saved in '") + outcome->where
-                    + QStringLiteral("'.");
+            where = (outcome->printerName.isEmpty()
+                         ? QStringLiteral("The print system did not take the list")
+                         : QStringLiteral("The printer '") + outcome->printerName
+                               + QStringLiteral("' did not take the list"))
+                    + QStringLiteral("; it was saved in '") + outcome->where + QStringLiteral("'.");
         } else if (outcome->kind == PrintOutcome::Kind::File) {
             where = QStringLiteral("The list was saved in '") + outcome->where + QStringLiteral("'.");
         } else {

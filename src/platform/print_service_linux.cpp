@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -34,6 +35,31 @@ namespace {
 // How often the hand-over lets the caller's events run and asks about a
 // Cancel.
 constexpr int HandOverTurnMs = 25;
+// How long the scheduler may take to say whether it runs, and how long a
+// scheduler that did not answer is left alone before it is asked again.
+constexpr int SchedulerAnswerMs = 3000;
+constexpr int SchedulerRecheckMs = 30000;
+
+enum class Waited { Finished, TimedOut, Cancelled };
+
+// Waits for a started process in short turns, calling wait (if any) between
+// them; a process past limitMs or cancelled is stopped.
+Waited waitFor(QProcess &process, const HandOverWait &wait, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(HandOverTurnMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        const bool cancelled = wait && wait();
+        if (cancelled || clock.elapsed() >= limitMs) {
+            process.kill();
+            process.waitForFinished(5000);
+            return cancelled ? Waited::Cancelled : Waited::TimedOut;
+        }
+    }
+    return Waited::Finished;
+}
 
 QPageSize localeDefaultPageSize()
 {
@@ -131,7 +157,8 @@ public:
 
     QSizeF PageSizeTwips() override
     {
-        return pageSizeFor(targetPrinter()).size(QPageSize::Point) * 20.0;
+        const QString printer = askScheduler({}) == Waited::Finished ? targetPrinter() : QString();
+        return pageSizeFor(printer).size(QPageSize::Point) * 20.0;
     }
 
     void PrinterSetup() override;
@@ -151,6 +178,9 @@ private:
                       const HandOverWait &wait) const;
     HandOver handOver(const QString &printer, const QString &title, const QString &pdf,
                       const HandOverWait &wait) const;
+    // Whether the scheduler answers: Qt's printer queries wait two minutes
+    // each for one that does not, so they are made only when it does.
+    Waited askScheduler(const HandOverWait &wait);
     QString targetPrinter() const;
     QPageSize pageSizeFor(const QString &printer) const;
     QString saveInDocuments(const QString &pdf) const;
@@ -167,7 +197,27 @@ private:
     // The file named in the set-up dialog; empty for the dated files.
     QString m_chosenFile;
     JobChoices m_choices;
+    // Since when the scheduler has not answered; invalid while it does.
+    QElapsedTimer m_deafSince;
 };
+
+Waited LinuxPrintService::askScheduler(const HandOverWait &wait)
+{
+    if (m_deafSince.isValid() && m_deafSince.elapsed() < SchedulerRecheckMs)
+        return Waited::TimedOut;
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    // A question that needs an answer (the default printer): lpstat -r only
+    // connects. Without lpstat there is no telling; Qt's queries decide.
+    if (!lpstat.waitForStarted())
+        return Waited::Finished;
+    const Waited answer = waitFor(lpstat, wait, SchedulerAnswerMs);
+    if (answer == Waited::TimedOut)
+        m_deafSince.start();
+    else if (answer == Waited::Finished)
+        m_deafSince.invalidate();
+    return answer;
+}
 
 QString LinuxPrintService::targetPrinter() const
 {
@@ -199,6 +249,10 @@ QString LinuxPrintService::defaultFilePath() const
 
 void LinuxPrintService::PrinterSetup()
 {
+    // Qt's dialog asks the scheduler for its printers; one that does not
+    // answer would hold it for minutes.
+    if (askScheduler({}) != Waited::Finished)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     const QString target = targetPrinter();
     if (!target.isEmpty())
@@ -284,21 +338,17 @@ LinuxPrintService::HandOver LinuxPrintService::handOver(const QString &printer, 
     }
     // A scheduler that does not answer keeps lp waiting: the caller's window
     // goes on answering meanwhile, and a Cancel or the time limit gives up.
-    QElapsedTimer clock;
-    clock.start();
-    while (lp.state() != QProcess::NotRunning && !lp.waitForFinished(HandOverTurnMs)) {
-        if (lp.state() == QProcess::NotRunning)
-            break;
-        const bool cancelled = wait && wait();
-        if (cancelled || clock.elapsed() >= m_handOverLimitMs) {
-            lp.kill();
-            lp.waitForFinished(5000);
-            outcome.result = cancelled ? HandOver::Result::Cancelled : HandOver::Result::TimedOut;
-            if (!cancelled)
-                outcome.reason = QStringLiteral("The print system did not take the job within %1 seconds.")
-                                     .arg(m_handOverLimitMs / 1000.0);
-            return outcome;
-        }
+    switch (waitFor(lp, wait, m_handOverLimitMs)) {
+    case Waited::Finished:
+        break;
+    case Waited::Cancelled:
+        outcome.result = HandOver::Result::Cancelled;
+        return outcome;
+    case Waited::TimedOut:
+        outcome.result = HandOver::Result::TimedOut;
+        outcome.reason = QStringLiteral("The print system did not take the job within %1 seconds.")
+                             .arg(m_handOverLimitMs / 1000.0);
+        return outcome;
     }
     if (lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0) {
         outcome.result = HandOver::Result::Taken;
@@ -326,7 +376,10 @@ QString LinuxPrintService::saveAsFile(const QString &pdf) const
 
 PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &paint, const HandOverWait &wait)
 {
-    const QString printerName = targetPrinter();
+    // A scheduler that does not answer (or a Cancel while it is asked) means
+    // no printer: the pages are kept in a file, and the user is told why.
+    const Waited answer = askScheduler(wait);
+    const QString printerName = answer == Waited::Finished ? targetPrinter() : QString();
 
     // The pages are written to a PDF file first; a printer gets that file
     // through CUPS's lp, whose answer says whether the job was taken.
@@ -336,15 +389,14 @@ PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &pa
         throw RuntimeError(Err::PathFileAccessError);
     const QString pdf = scratch.filePath(QStringLiteral("job.pdf"));
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setFullPage(true);
-        printer.setPageLayout(
-            QPageLayout(pageSizeFor(printerName), QPageLayout::Portrait, QMarginsF()));
-        printer.setDocName(title);
-        printer.setCreator(QStringLiteral("Glyphor"));
-        if (!paint(printer))
+        // Qt's PDF writer asks the print system nothing, so a scheduler that
+        // does not answer cannot hold the pages up.
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(pageSizeFor(printerName), QPageLayout::Portrait, QMarginsF()));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Glyphor"));
+        if (!paint(writer))
             throw RuntimeError(Err::PathFileAccessError);
     }
     if (QFileInfo(pdf).size() <= 0)
@@ -375,10 +427,17 @@ PrintOutcome LinuxPrintService::send(const QString &title, const QString &printe
         outcome.printerName = printerName;
         outcome.printerError = handed.reason;
     }
+    if (answer == Waited::Cancelled) {
+        outcome.cancelled = true;
+    } else if (answer == Waited::TimedOut) {
+        outcome.printerFailed = true;
+        outcome.printerError = QStringLiteral("The print system did not answer within %1 seconds.")
+                                   .arg(SchedulerAnswerMs / 1000);
+    }
     outcome.kind = PrintOutcome::Kind::File;
     // A job a printer did not take goes to the documents folder, never over
     // the file named for printing to a file.
-    outcome.where = printerName.isEmpty() ? saveAsFile(pdf) : saveInDocuments(pdf);
+    outcome.where = printerName.isEmpty() && answer == Waited::Finished ? saveAsFile(pdf) : saveInDocuments(pdf);
     return outcome;
 }
 

@@ -203,8 +203,12 @@ TEST(PrintFolder, TheJobIsWrittenInAFolderTheCleanUpKnows)
     const auto service = makeLinuxPrintService(documents.path());
     QString jobFolder;
     service->Print(QStringLiteral("Glyphor"), [&](QPagedPaintDevice &device) {
-        if (auto *printer = dynamic_cast<QPrinter *>(&device))
-            jobFolder = QFileInfo(printer->outputFileName()).absolutePath();
+        // While the pages are written, this process's job folder is there.
+        const QDir temp(QDir::tempPath());
+        for (const QString &name : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (LeftoverProcessId(name, QStringLiteral("glyphor-print-")) == qint64(::getpid()))
+                jobFolder = temp.filePath(name);
+        }
         QPainter painter(&device);
         painter.drawText(QPointF(100, 100), QStringLiteral("page"));
         return true;

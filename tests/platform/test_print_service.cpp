@@ -32,6 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace glyphor;
 using glyphor::test::errorNumberOf;
@@ -361,6 +365,76 @@ TEST_F(PrintServiceTest, AHandOverPastTheTimeLimitIsGivenUpAsAPrinterFailure)
     ASSERT_EQ(documents().size(), 1);
     EXPECT_TRUE(pdfText(outcome.where).contains(QStringLiteral("Timed out page")));
     EXPECT_NE(::kill(lp.pid(), 0), 0);
+}
+
+// A scheduler that takes connections and never answers, named to the print
+// system's programs by CUPS_SERVER while this lives.
+class DeafScheduler
+{
+public:
+    DeafScheduler()
+    {
+        const QByteArray path = QFile::encodeName(m_folder.filePath(QStringLiteral("deaf.sock")));
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.constData());
+        m_listening = m_socket >= 0 && path.size() < qsizetype(sizeof address.sun_path)
+                      && ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                      && ::listen(m_socket, 64) == 0;
+        m_environment.set("CUPS_SERVER", QFile::decodeName(path));
+    }
+    ~DeafScheduler()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    DeafScheduler(const DeafScheduler &) = delete;
+    DeafScheduler &operator=(const DeafScheduler &) = delete;
+    bool listening() const { return m_listening; }
+
+private:
+    QTemporaryDir m_folder{QStringLiteral("/tmp/glyphor-deaf-XXXXXX")};
+    glyphor::test::ScopedEnvironment m_environment;
+    int m_socket = -1;
+    bool m_listening = false;
+};
+
+TEST_F(PrintServiceTest, ASchedulerThatDoesNotAnswerNeverHoldsTheWindowAndThePagesAreKept)
+{
+    const DeafScheduler deaf;
+    ASSERT_TRUE(deaf.listening());
+    const int before = int(scheduler->waitForJobs(0, 0).size());
+    int turns = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const PrintOutcome outcome = print(QStringLiteral("Unanswered page"), [&] {
+        ++turns;
+        return false;
+    });
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_GE(turns, 5) << "events ran while the scheduler was asked";
+    EXPECT_TRUE(outcome.printerFailed);
+    EXPECT_TRUE(outcome.printerError.contains(QStringLiteral("did not answer"))) << outcome.printerError.toStdString();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::File);
+    ASSERT_EQ(documents().size(), 1);
+    EXPECT_TRUE(pdfText(outcome.where).contains(QStringLiteral("Unanswered page")));
+    // The paper is known without it, and Print Setup does not wait for it.
+    clock.restart();
+    EXPECT_GT(service->PageSizeTwips().width(), 0);
+    service->PrinterSetup();
+    EXPECT_LT(clock.elapsed(), 20000);
+
+    // A Cancel while it is asked keeps the pages too.
+    const auto fresh = makeLinuxPrintService(m_documents.path());
+    const PrintOutcome cancelled = fresh->Print(
+        QStringLiteral("Glyphor"),
+        [](QPagedPaintDevice &device) { return paintLine(device, QStringLiteral("Cancelled early")); },
+        [] { return true; });
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.printerFailed);
+    EXPECT_TRUE(pdfText(cancelled.where).contains(QStringLiteral("Cancelled early")));
+    EXPECT_EQ(int(scheduler->waitForJobs(0, 0).size()), before);
 }
 
 TEST_F(PrintServiceTest, WithoutAPrinterThePagesGoToANamedPdfInTheDocumentsFolder)
