@@ -14,8 +14,10 @@
 #include "fake_style_reader.h"
 #include "fake_system_info.h"
 #include "find/frm_find_ttf.h"
+#include "platform/font_info.h"
 #include "platform/font_system.h"
 #include "platform/print_service.h"
+#include "platform/trash.h"
 #include "test_environment.h"
 
 #include <QApplication>
@@ -108,7 +110,10 @@ int main(int argc, char **argv)
     test::FakeProcessLauncher processes;
     test::FakeSystemInfo system;
     const auto printer = makeLinuxPrintService(work.path());
-    Services services{globals, settings, *fonts, styleReader, dialogs, processes, system, *printer};
+    const auto fontInfo = makeLinuxFontInfoSource();
+    const auto trash = makeFreedesktopTrash(work.path() + QStringLiteral("/Trash"));
+    Services services{globals,   settings, *fonts,   styleReader, dialogs, processes,
+                      system,    *printer, *fontInfo, *trash};
 
     std::printf("%lld font files (%s) in %d folders\n", static_cast<long long>(files.size()),
                 hardLinks ? "hard links" : "symbolic links", folders);

@@ -353,6 +353,7 @@ void frmMain::createMenus()
                          QKeySequence(Qt::CTRL | Qt::Key_A));
     selUncheckAll = action(mnufont, "selUncheckAll", QStringLiteral("&Uncheck all"),
                            QKeySequence(Qt::CTRL | Qt::Key_U));
+    createFontInfoMenus();
 
     h23 = menuOf(menuBar()->addMenu(QStringLiteral("&Preview")), "h23");
     mnufontInst = action(h23, "mnufontInst", QStringLiteral("View i&nstalled fonts"));
@@ -750,6 +751,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::mnufont_Click()
 {
+    updateRemoveFonts();
     if (Tab() != 0)
         return;
     selCopytoDisk->setEnabled(!FontsCheckList.CheckedNames().isEmpty());

@@ -192,6 +192,16 @@ private:
     // frm_main_find.cpp: the search for font files.
     void selFindFont_Click();
 
+    // frm_main_info.cpp: what a font is, and removing fonts the user
+    // installed.
+    void createFontInfoMenus();
+    void selFontInfo_Click();
+    void selRemoveFonts_Click();
+    // Offers "Remove from my fonts" only when something checked can go.
+    void updateRemoveFonts();
+    // The full paths of the checked rows of the font files view.
+    QStringList checkedFontFiles() const;
+
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;
@@ -258,6 +268,8 @@ private:
     QAction *selFindFont = nullptr;
     QAction *selCopytoDisk = nullptr;
     QAction *selAddFontToWindows = nullptr;
+    QAction *selFontInfo = nullptr;
+    QAction *selRemoveFonts = nullptr;
     QAction *selShowFontCount = nullptr;
     QAction *selCheckAll = nullptr;
     QAction *selUncheckAll = nullptr;

@@ -4,6 +4,7 @@
 #include "base/globals.h"
 #include "base/services.h"
 #include "platform/dialogs.h"
+#include "platform/font_info.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
 #include "platform/instance_lock.h"
@@ -11,6 +12,7 @@
 #include "platform/process_launcher.h"
 #include "platform/settings_store.h"
 #include "platform/system_info.h"
+#include "platform/trash.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -30,8 +32,10 @@ int main(int argc, char **argv)
     const auto system = makeLinuxSystemInfo();
     const auto printer =
         makeLinuxPrintService(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    Services services{globals,    *settings, *fonts,  *styleReader, *dialogs,
-                      *processes, *system,   *printer};
+    const auto fontInfo = makeLinuxFontInfoSource();
+    const auto trash = makeFreedesktopTrash(homeTrashFolder());
+    Services services{globals,    *settings, *fonts,   *styleReader, *dialogs,
+                      *processes, *system,   *printer, *fontInfo,    *trash};
 
     // The desktop's default font is often a generic name ("Sans Serif") that
     // only fontconfig knows; naming the family it stands for keeps Qt from

@@ -3,12 +3,14 @@
 namespace glyphor {
 
 class Dialogs;
+class FontInfoSource;
 class FontStyleReader;
 class FontSystem;
 class PrintService;
 class ProcessLauncher;
 class SettingsStore;
 class SystemInfo;
+class Trash;
 struct Globals;
 
 // The platform services and shared state a form works with. main() builds it
@@ -23,6 +25,8 @@ struct Services
     ProcessLauncher &processes;
     SystemInfo &system;
     PrintService &printer;
+    FontInfoSource &fontInfo;
+    Trash &trash;
 };
 
 } // namespace glyphor

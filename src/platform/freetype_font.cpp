@@ -79,9 +79,9 @@ bool isEnglish(quint16 platform, quint16 language)
            || (platform == TT_PLATFORM_MICROSOFT && language == TT_MS_LANGID_ENGLISH_UNITED_STATES);
 }
 
-// The text of a name record in the encodings fontconfig reads without a
-// converter of its own; nullopt for records in other encodings.
-std::optional<QString> decodeRecord(const SfntNameRecord &name)
+} // namespace
+
+std::optional<QString> decodeSfntNameRecord(const SfntNameRecord &name)
 {
     switch (name.platform) {
     case TT_PLATFORM_APPLE_UNICODE:
@@ -105,6 +105,8 @@ std::optional<QString> decodeRecord(const SfntNameRecord &name)
         return std::nullopt;
     }
 }
+
+namespace {
 
 // Within a platform: the lowest encoding, English before other languages,
 // then the table's order.
@@ -213,7 +215,7 @@ QString firstSfntName(const std::vector<SfntNameRecord> &records, std::initializ
             std::sort(candidates.begin(), candidates.end(),
                       [&](std::size_t a, std::size_t b) { return recordBefore(records, a, b); });
             for (const std::size_t candidate : candidates) {
-                const std::optional<QString> text = decodeRecord(records[candidate]);
+                const std::optional<QString> text = decodeSfntNameRecord(records[candidate]);
                 if (!text)
                     continue;
                 const QString trimmed = trimBlanks(*text);

@@ -54,6 +54,11 @@ private:
     FacePtr m_face;
 };
 
+// The text of a name record in the encodings fontconfig reads without a
+// converter of its own (UTF-16, Mac Roman, ISO Latin-1); nullopt for
+// records in other encodings.
+std::optional<QString> decodeSfntNameRecord(const SfntNameRecord &name);
+
 // The names fontconfig gives a face (sfnt_name_file.h), from its FreeType
 // face.
 SfntNames readSfntNames(FT_Face face, const QString &filePath);

@@ -1,6 +1,7 @@
 #include "main_window_fixture.h"
 
 #include "platform/font_style_reader.h"
+#include "platform/trash.h"
 #include "platform/font_system.h"
 
 #include <QDir>
@@ -24,8 +25,9 @@ MainWindowFixture::MainWindowFixture()
     system.fontDir = m_root.path() + QStringLiteral("/fonts/");
     system.fontFolders = {system.fontDir};
     system.drives = {QStringLiteral("/")};
+    trash = makeFreedesktopTrash(m_root.path() + QStringLiteral("/Trash"));
     services = std::make_unique<Services>(Services{globals, settings, fonts, *styleReader, dialogs,
-                                                   processes, system, *printer});
+                                                   processes, system, *printer, *fontInfo, *trash});
 }
 
 MainWindowFixture::~MainWindowFixture() = default;
@@ -33,6 +35,11 @@ MainWindowFixture::~MainWindowFixture() = default;
 QString MainWindowFixture::scratchDir() const
 {
     return m_root.path() + QStringLiteral("/scratch/");
+}
+
+QString MainWindowFixture::trashFolder() const
+{
+    return m_root.path() + QStringLiteral("/Trash");
 }
 
 void MainWindowFixture::setSetting(const QString &key, const QString &value)

@@ -11,6 +11,7 @@
 #include "fake_system_info.h"
 #include "main_window_controls.h"
 #include "main_window_probe.h"
+#include "platform/font_info.h"
 #include "platform/font_system.h"
 
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 
 namespace glyphor {
 class FontStyleReader;
+class Trash;
 }
 
 namespace glyphor::test {
@@ -39,6 +41,8 @@ public:
     QString fontDir() const { return system.fontDir; }
     // A folder of the test's own, ending in "/".
     QString scratchDir() const;
+    // The trash the window moves files to, without a trailing "/".
+    QString trashFolder() const;
 
     // Stores a setting as the previous run would have.
     void setSetting(const QString &key, const QString &value);
@@ -58,6 +62,10 @@ public:
     std::unique_ptr<FontStyleReader> styleReader;
     // Jobs become PDF files in a folder of the fixture's own.
     std::unique_ptr<FakePrintService> printer;
+    // Real font files read as they are; the trash is a folder of the
+    // fixture's own (trashFolder()).
+    std::unique_ptr<FontInfoSource> fontInfo = makeLinuxFontInfoSource();
+    std::unique_ptr<Trash> trash;
     std::unique_ptr<Services> services;
 
 private:

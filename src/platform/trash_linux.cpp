@@ -1,0 +1,179 @@
+#include "platform/trash.h"
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+#include <QDateTime>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glyphor {
+
+namespace {
+
+constexpr int CantRenameAcrossVolumes = 74;
+
+// A folder and the folders above it, made private to the user as the trash
+// wants them; one that is there already stays as it is.
+void makeFolder(const QByteArray &folder)
+{
+    if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST)
+        return;
+    if (errno == ENOENT) {
+        const qsizetype slash = folder.lastIndexOf('/');
+        if (slash > 0) {
+            makeFolder(folder.left(slash));
+            if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST)
+                return;
+        }
+    }
+    throw RuntimeError(ErrorNumberFromErrno(errno));
+}
+
+// The name with n before its extension: "a.ttf" as "a.2.ttf", "a" as "a.2",
+// ".hidden" as ".hidden.2".
+QByteArray numberedName(const QByteArray &name, int n)
+{
+    if (n == 1)
+        return name;
+    const QByteArray number = '.' + QByteArray::number(n);
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot <= 0)
+        return name + number;
+    return name.left(dot) + number + name.mid(dot);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+class FreedesktopTrash final : public Trash
+{
+public:
+    explicit FreedesktopTrash(const QString &folder) : m_folder(encodeFileName(folder))
+    {
+        while (m_folder.size() > 1 && m_folder.endsWith('/'))
+            m_folder.chop(1);
+    }
+
+    QString MoveToTrash(const QString &path) override
+    {
+        const QByteArray source = encodeFileName(path);
+        struct stat st {};
+        if (::lstat(source.constData(), &st) != 0)
+            throw RuntimeError(ErrorNumberFromErrno(errno));
+        if (S_ISDIR(st.st_mode))
+            throw RuntimeError(Err::PathFileAccessError);
+
+        const QByteArray files = m_folder + "/files";
+        const QByteArray info = m_folder + "/info";
+        makeFolder(files);
+        makeFolder(info);
+
+        const qsizetype slash = source.lastIndexOf('/');
+        const QByteArray name = slash >= 0 ? source.mid(slash + 1) : source;
+        const QByteArray record = "[Trash Info]\nPath=" + source.toPercentEncoding("/")
+                                  + "\nDeletionDate="
+                                  + QDateTime::currentDateTime()
+                                        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+                                        .toLatin1()
+                                  + '\n';
+        for (int n = 1;; ++n) {
+            const QByteArray entry = numberedName(name, n);
+            const QByteArray infoPath = info + '/' + entry + ".trashinfo";
+            // Making the record first, exclusively, claims the name.
+            const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                throw RuntimeError(ErrorNumberFromErrno(errno));
+            }
+            const bool written = writeAll(fd, record);
+            const int writeError = errno;
+            const bool closed = ::close(fd) == 0;
+            if (!written || !closed) {
+                ::unlink(infoPath.constData());
+                throw RuntimeError(ErrorNumberFromErrno(written ? errno : writeError));
+            }
+            const QByteArray target = files + '/' + entry;
+            struct stat taken {};
+            if (::lstat(target.constData(), &taken) == 0) {
+                // A file without its record; the name stays with it.
+                ::unlink(infoPath.constData());
+                continue;
+            }
+            if (::rename(source.constData(), target.constData()) != 0) {
+                const int renameError = errno;
+                ::unlink(infoPath.constData());
+                throw RuntimeError(renameError == EXDEV ? CantRenameAcrossVolumes
+                                                        : ErrorNumberFromErrno(renameError));
+            }
+            return decodeFileName(entry);
+        }
+    }
+
+private:
+    QByteArray m_folder;
+};
+
+} // namespace
+
+std::unique_ptr<Trash> makeFreedesktopTrash(const QString &folder)
+{
+    return std::make_unique<FreedesktopTrash>(folder);
+}
+
+namespace {
+
+// The path with every link resolved; empty when it does not exist.
+QByteArray resolved(const QByteArray &path)
+{
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return QByteArray();
+    QByteArray result(real);
+    ::free(real);
+    return result;
+}
+
+} // namespace
+
+bool liesInFolder(const QString &path, const QString &folder)
+{
+    QByteArray file = encodeFileName(path);
+    while (file.size() > 1 && file.endsWith('/'))
+        file.chop(1);
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return false;
+    const QByteArray holder = resolved(slash == 0 ? QByteArray("/") : file.left(slash));
+    const QByteArray root = resolved(encodeFileName(folder));
+    if (holder.isEmpty() || root.isEmpty())
+        return false;
+    if (holder == root)
+        return true;
+    return holder.startsWith(root.endsWith('/') ? root : root + '/');
+}
+
+QString homeTrashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Trash");
+}
+
+} // namespace glyphor
