@@ -37,7 +37,7 @@ QString CannotReadText();
 // ", face n of m of a collection" and ", variable: ..." with each axis.
 QString FormatText(const FontFaceInfo &face, const QLocale &locale);
 
-// "741,536 bytes (724 KB)"; empty when the size is not known.
+// "759,720 bytes (742 kB)"; empty when the size is not known.
 QString SizeText(qint64 bytes, const QLocale &locale);
 
 // The fields of a face in the dialog's order.

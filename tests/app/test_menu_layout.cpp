@@ -49,8 +49,8 @@ TEST(MenuLayout, EveryMenuHasItsItemsAndSeparatorsInOrder)
         {"selInternet", {"selVisit", "selAddSite", "selIB", "selSites(hidden)"}},
         {"mnuEdit", {"selCut", "selCopy", "selPaste"}},
         {"mnufont",
-         {"selPrint", "selFindFont", "-", "selCopytoDisk", "selAddFontToWindows",
-          "selShowFontCount", "-", "selCheckAll", "selUncheckAll"}},
+         {"selPrint", "selFindFont", "-", "selCopytoDisk", "selAddFontToWindows", "selFontInfo",
+          "selRemoveFonts", "selShowFontCount", "-", "selCheckAll", "selUncheckAll"}},
         {"h23",
          {"mnufontInst(hidden)", "selFontFiles(hidden)", "selSampleText", "-",
           "selChangetoFontDir", "-", "selIncreaseSize", "selDecreaseSize", "-",
@@ -72,6 +72,23 @@ TEST(MenuLayout, EveryMenuHasItsItemsAndSeparatorsInOrder)
     for (const char *name : {"selCut", "selCopy", "selPaste"})
         EXPECT_TRUE(w.actions().contains(w.findChild<QAction *>(QString::fromLatin1(name)))) << name;
     EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("selShowFontCount"))->isCheckable());
+}
+
+TEST(MenuLayout, TheFontInformationAndRemoveCommandsTheirCaptionsAndKeys)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    auto *info = w.findChild<QAction *>(QStringLiteral("selFontInfo"));
+    auto *remove = w.findChild<QAction *>(QStringLiteral("selRemoveFonts"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(info->text(), QStringLiteral("Font &information..."));
+    EXPECT_EQ(info->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    // The shortcut works while the menu is closed.
+    EXPECT_TRUE(w.actions().contains(info));
+    EXPECT_EQ(remove->text(), QStringLiteral("&Remove from my fonts..."));
+    EXPECT_TRUE(remove->shortcut().isEmpty());
+    EXPECT_FALSE(remove->isEnabled()) << "nothing is checked after the load";
 }
 
 TEST(MenuLayout, TechnicalSupportGivesTheProgramsOwnContactLines)

@@ -22,6 +22,7 @@ public:
     static const std::vector<QAction *> &selSites(const frmMain &w) { return w.selSites; }
     static const std::vector<QAction *> &selDesc(const frmMain &w) { return w.selDesc; }
     static CheckedListBox &FontsCheckList(frmMain &w) { return w.FontsCheckList; }
+    static CheckedListBox &FilesCheckList(frmMain &w) { return w.FilesCheckList; }
     static FileListBox &filFile(frmMain &w) { return w.filFile; }
     static qint64 checkedHandle(const frmMain &w) { return w.imgChecked.cacheKey(); }
     static qint64 uncheckedHandle(const frmMain &w) { return w.imgUnchecked.cacheKey(); }
@@ -30,6 +31,9 @@ public:
     static void CheckAndChangeHeight(frmMain &w) { w.CheckAndChangeHeight(); }
     // The copy command itself: its menu item is disabled with nothing checked.
     static void selCopytoDisk_Click(frmMain &w) { w.selCopytoDisk_Click(); }
+    // The remove command itself: its menu item is disabled while nothing
+    // checked can be removed.
+    static void selRemoveFonts_Click(frmMain &w) { w.selRemoveFonts_Click(); }
 };
 
 } // namespace glyphor::test
