@@ -6,6 +6,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace glyphor {
 
@@ -141,9 +143,14 @@ std::vector<InfoFace> FacesOfTypeface(FontInfoSource &source, const QString &typ
     for (const InstalledFace &face : source.InstalledFaces())
         if (face.family.compare(typeface, Qt::CaseInsensitive) == 0)
             listed.push_back(face);
-    std::sort(listed.begin(), listed.end(), [](const InstalledFace &a, const InstalledFace &b) {
-        return a.path != b.path ? a.path < b.path : a.index < b.index;
-    });
+    // The regular upright face first, then the faces furthest from it last.
+    constexpr double Regular = 80, Normal = 100;
+    const auto order = [](const InstalledFace &face) {
+        return std::make_tuple(face.slant != 0, std::abs(face.width - Normal),
+                               std::abs(face.weight - Regular), face.weight, face.path, face.index);
+    };
+    std::stable_sort(listed.begin(), listed.end(),
+                     [&order](const InstalledFace &a, const InstalledFace &b) { return order(a) < order(b); });
     std::vector<InfoFace> faces;
     for (const InstalledFace &face : listed) {
         const FontFaceInfo info = source.ReadFace(face.path, face.index);

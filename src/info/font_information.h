@@ -52,7 +52,8 @@ std::vector<InfoFace> FacesOfFontFile(FontInfoSource &source, const QString &pat
                                       const QLocale &locale);
 
 // The faces of an installed typeface as fontconfig lists them under that
-// name (its first family, compared without regard to case), ordered by
+// name (its first family, compared without regard to case): upright before
+// slanted, then nearest to normal width and regular weight first, then by
 // file and face. Empty when it lists none.
 std::vector<InfoFace> FacesOfTypeface(FontInfoSource &source, const QString &typeface,
                                       const QLocale &locale);

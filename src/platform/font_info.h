@@ -16,6 +16,11 @@ struct InstalledFace
     int index = 0;  // the face's index in its file (a collection has several)
     QString family; // fontconfig's first family name: the name it is listed under
     QString style;  // fontconfig's first style name
+    // fontconfig's weight (80 regular, 200 bold), slant (0 upright) and
+    // width (100 normal).
+    double weight = 80;
+    int slant = 0;
+    double width = 100;
 };
 
 // An axis of a variable font.

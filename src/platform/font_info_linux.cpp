@@ -117,7 +117,7 @@ public:
     {
         std::vector<InstalledFace> faces;
         FcPatternPtr pattern(FcPatternCreate());
-        FcObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, nullptr));
+        FcObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
         FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
         if (!pattern || !objects || !installed)
             return faces;
@@ -144,6 +144,9 @@ public:
                 face.family = fromFc(text);
             if (FcPatternGetString(fonts->fonts[i], FC_STYLE, 0, &text) == FcResultMatch)
                 face.style = fromFc(text);
+            FcPatternGetDouble(fonts->fonts[i], FC_WEIGHT, 0, &face.weight);
+            FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &face.slant);
+            FcPatternGetDouble(fonts->fonts[i], FC_WIDTH, 0, &face.width);
             faces.push_back(face);
         }
         return faces;

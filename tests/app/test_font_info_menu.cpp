@@ -131,13 +131,13 @@ TEST(FontInformationCommand, ShowsEachFaceOfTheInstalledTypeface)
     EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("selFontInfo"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
 
     const Seen seen = openFontInformation(w);
-    EXPECT_EQ(seen.faces, QStringList({QStringLiteral("Bold (LiberationSerif-Bold.ttf)"),
-                                       QStringLiteral("Bold Italic (LiberationSerif-BoldItalic.ttf)"),
+    EXPECT_EQ(seen.faces, QStringList({QStringLiteral("Regular (LiberationSerif-Regular.ttf)"),
+                                       QStringLiteral("Bold (LiberationSerif-Bold.ttf)"),
                                        QStringLiteral("Italic (LiberationSerif-Italic.ttf)"),
-                                       QStringLiteral("Regular (LiberationSerif-Regular.ttf)")}));
+                                       QStringLiteral("Bold Italic (LiberationSerif-BoldItalic.ttf)")}));
     EXPECT_EQ(seen.selected, 0);
     EXPECT_EQ(seen.family, QStringLiteral("Liberation Serif"));
-    EXPECT_EQ(seen.file, LiberationDir + QStringLiteral("LiberationSerif-Bold.ttf"));
+    EXPECT_EQ(seen.file, LiberationSerif);
 }
 
 // A main window whose font folder is the one fontconfig reads, holding a

@@ -10,10 +10,12 @@
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
 #include "fake_dialogs.h"
+#include "fake_font_info_source.h"
 #include "fake_process_launcher.h"
 #include "fake_settings_store.h"
 #include "fake_style_reader.h"
 #include "fake_system_info.h"
+#include "fake_trash.h"
 #include "pdf_tools.h"
 #include "platform/font_system.h"
 #include "platform/print_service.h"
@@ -144,8 +146,10 @@ protected:
     FakeProcessLauncher m_processes;
     FakeSystemInfo m_system;
     std::unique_ptr<PrintService> m_printer = makeLinuxPrintService(m_dir.path() + QStringLiteral("/docs"));
-    Services m_services{m_globals,    m_settings, *fonts,   m_styleReader, m_dialogs,
-                        m_processes, m_system,   *m_printer};
+    FakeFontInfoSource m_fontInfo;
+    FakeTrash m_trash;
+    Services m_services{m_globals,  m_settings, *fonts,      m_styleReader, m_dialogs,
+                        m_processes, m_system,  *m_printer, m_fontInfo,    m_trash};
 };
 
 TEST_F(FrmFindTTFTest, OpensCentredAtItsLayoutWithTheFourStepsAndAtRest)

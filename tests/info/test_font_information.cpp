@@ -166,8 +166,10 @@ TEST(FontInformation, ATypefaceShowsTheFacesListedUnderItsName)
     source.installed = {
         {regular, 0, QStringLiteral("Alpha"), QStringLiteral("Regular")},
         {QStringLiteral("/f/Beta.ttf"), 0, QStringLiteral("Beta"), QStringLiteral("Regular")},
-        {pair, 1, QStringLiteral("ALPHA"), QStringLiteral("Italic")},
-        {bold, 0, QStringLiteral("Alpha"), QStringLiteral("Bold")},
+        {pair, 1, QStringLiteral("ALPHA"), QStringLiteral("Italic"), 80, 100},
+        {bold, 0, QStringLiteral("Alpha"), QStringLiteral("Bold"), 200},
+        {QStringLiteral("/f/Alpha-Light.ttf"), 0, QStringLiteral("Alpha"), QStringLiteral("Light"), 50},
+        {QStringLiteral("/f/Alpha-Wide.ttf"), 0, QStringLiteral("Alpha"), QStringLiteral("Wide"), 80, 0, 125},
         {QStringLiteral("/f/AlphaNova.ttf"), 0, QStringLiteral("Alpha Nova"), QStringLiteral("Regular")},
     };
     source.files[bold] = {readableFace(bold, QStringLiteral("Alpha"), QStringLiteral("Bold"))};
@@ -180,9 +182,12 @@ TEST(FontInformation, ATypefaceShowsTheFacesListedUnderItsName)
     QStringList labels;
     for (const InfoFace &face : faces)
         labels << face.label;
-    EXPECT_EQ(labels, QStringList({QStringLiteral("Bold (Alpha-Bold.ttf)"), QStringLiteral("Regular (Alpha.ttf)"),
+    // The regular face first; the slanted face last, after the wide one.
+    EXPECT_EQ(labels, QStringList({QStringLiteral("Regular (Alpha.ttf)"), QStringLiteral("Light (Alpha-Light.ttf)"),
+                                   QStringLiteral("Bold (Alpha-Bold.ttf)"), QStringLiteral("Wide (Alpha-Wide.ttf)"),
                                    QStringLiteral("Italic (pair.ttc, face 2)")}));
-    EXPECT_EQ(valueOf(faces[2].fields, QStringLiteral("Style")), QStringLiteral("Italic"));
+    EXPECT_EQ(valueOf(faces[4].fields, QStringLiteral("Style")), QStringLiteral("Italic"));
+    EXPECT_FALSE(faces[1].readable) << "a listed face whose file cannot be read";
     EXPECT_TRUE(FacesOfTypeface(source, QStringLiteral("Gamma"), English).empty());
 }
 

@@ -218,6 +218,15 @@ TEST(InstalledFaces, ListsEachFaceOfTheInstalledFontsOnce)
     ASSERT_NE(serif, faces.cend());
     EXPECT_EQ(serif->family, QStringLiteral("Liberation Serif"));
     EXPECT_EQ(serif->style, QStringLiteral("Italic"));
+    EXPECT_EQ(serif->slant, 100);
+    EXPECT_DOUBLE_EQ(serif->weight, 80.0);
+    const auto bold = find(DejaVuSansBold);
+    ASSERT_NE(bold, faces.cend());
+    EXPECT_DOUBLE_EQ(bold->weight, 200.0);
+    EXPECT_EQ(bold->slant, 0);
+    const auto condensed = find(DejaVuSansCondensed);
+    ASSERT_NE(condensed, faces.cend());
+    EXPECT_DOUBLE_EQ(condensed->width, 87.0);
     EXPECT_EQ(std::count_if(faces.cbegin(), faces.cend(),
                             [](const InstalledFace &face) { return face.path == DejaVuSans; }),
               1);

@@ -3,12 +3,14 @@
 #include "base/globals.h"
 #include "base/services.h"
 #include "fake_dialogs.h"
+#include "fake_font_info_source.h"
 #include "fake_font_system.h"
 #include "fake_print_service.h"
 #include "fake_process_launcher.h"
 #include "fake_settings_store.h"
 #include "fake_style_reader.h"
 #include "fake_system_info.h"
+#include "fake_trash.h"
 #include "test_environment.h"
 
 #include <QFile>
@@ -83,8 +85,10 @@ protected:
     FakeProcessLauncher m_processes;
     FakeSystemInfo m_system;
     FakePrintService m_printer{m_dir.path()};
-    Services m_services{m_globals,    m_settings, m_fonts,  m_styleReader, m_dialogs,
-                        m_processes, m_system,   m_printer};
+    FakeFontInfoSource m_fontInfo;
+    FakeTrash m_trash;
+    Services m_services{m_globals,  m_settings, m_fonts,   m_styleReader, m_dialogs,
+                        m_processes, m_system,  m_printer, m_fontInfo,    m_trash};
     QWidget m_main;
 };
 
