@@ -173,8 +173,9 @@ private:
         Result result = Result::Refused;
         QString reason;
     };
-    // The written PDF to the printer, else to the documents folder.
-    PrintOutcome send(const QString &title, const QString &printerName, const QString &pdf,
+    // The written PDF to the printer, else to a file; answer is what the
+    // scheduler said when asked.
+    PrintOutcome send(const QString &title, const QString &printerName, Waited answer, const QString &pdf,
                       const HandOverWait &wait) const;
     HandOver handOver(const QString &printer, const QString &title, const QString &pdf,
                       const HandOverWait &wait) const;
@@ -401,18 +402,19 @@ PrintOutcome LinuxPrintService::Print(const QString &title, const PaintPages &pa
     }
     if (QFileInfo(pdf).size() <= 0)
         throw RuntimeError(Err::DiskFull);
-    return send(title, printerName, pdf, wait);
+    return send(title, printerName, answer, pdf, wait);
 }
 
 PrintOutcome LinuxPrintService::PrintPdf(const QString &title, const QString &pdf, const HandOverWait &wait)
 {
     if (QFileInfo(pdf).size() <= 0)
         throw RuntimeError(Err::DiskFull);
-    return send(title, targetPrinter(), pdf, wait);
+    const Waited answer = askScheduler(wait);
+    return send(title, answer == Waited::Finished ? targetPrinter() : QString(), answer, pdf, wait);
 }
 
-PrintOutcome LinuxPrintService::send(const QString &title, const QString &printerName, const QString &pdf,
-                                     const HandOverWait &wait) const
+PrintOutcome LinuxPrintService::send(const QString &title, const QString &printerName, Waited answer,
+                                     const QString &pdf, const HandOverWait &wait) const
 {
     PrintOutcome outcome;
     if (!printerName.isEmpty()) {
