@@ -140,7 +140,13 @@ protected:
     QString tree;
     Globals m_globals;
     FakeSettingsStore m_settings;
-    static inline std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
+    // One for the program, made on first use: a static made before main()
+    // would read the machine's fontconfig set-up instead of the tests' own.
+    static FontSystem &fonts()
+    {
+        static const std::unique_ptr<FontSystem> system = makeLinuxFontSystem();
+        return *system;
+    }
     FakeStyleReader m_styleReader;
     FakeDialogs m_dialogs;
     FakeProcessLauncher m_processes;
@@ -148,7 +154,7 @@ protected:
     std::unique_ptr<PrintService> m_printer = makeLinuxPrintService(m_dir.path() + QStringLiteral("/docs"));
     FakeFontInfoSource m_fontInfo;
     FakeTrash m_trash;
-    Services m_services{m_globals,  m_settings, *fonts,      m_styleReader, m_dialogs,
+    Services m_services{m_globals,  m_settings, fonts(),     m_styleReader, m_dialogs,
                         m_processes, m_system,  *m_printer, m_fontInfo,    m_trash};
 };
 
