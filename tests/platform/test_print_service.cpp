@@ -317,13 +317,18 @@ TEST_F(PrintServiceTest, AHungHandOverLetsEventsRunAndACancelKeepsThePagesInTheD
 {
     const ScriptedLp lp("exec sleep 600\n");
     bool cancel = false;
+    bool hanging = false;
     int turns = 0;
-    // A click on Cancel arrives as an event while lp hangs.
-    QTimer::singleShot(300, qApp, [&] { cancel = true; });
     QElapsedTimer clock;
     clock.start();
     const PrintOutcome outcome = print(QStringLiteral("Cancelled page"), [&] {
-        ++turns;
+        // A click on Cancel arrives as an event once lp hangs; on a busy
+        // machine writing the pages alone can take longer than a fixed delay.
+        if (!hanging && lp.pid() > 0) {
+            hanging = true;
+            QTimer::singleShot(300, qApp, [&] { cancel = true; });
+        }
+        turns += hanging ? 1 : 0;
         QCoreApplication::processEvents();
         return cancel;
     });
