@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/font_files.h"
 #include "base/services.h"
 #include "catalog/checked_list_box.h"
 #include "catalog/file_list_box.h"
@@ -232,7 +233,7 @@ private:
     // Hidden working controls and state.
     SortedList lstFonts;
     SortedList lstDupes;
-    FileListBox filFile{QStringLiteral("*.ttf")};
+    FileListBox filFile{FontFilePattern};
     FileListBox filFOT{QStringLiteral("*.FOT")};
     FileListBox filFonts{QStringLiteral("*.TTF")};
     QString txtTemp;

@@ -1,6 +1,7 @@
 #include "copy/copy_font_files.h"
 
 #include "base/error_advice.h"
+#include "base/font_files.h"
 #include "catalog/sorted_list.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -23,7 +24,7 @@ std::vector<FontFileEntry> BuildFontFileTable(const QStringList &folders,
     for (const QString &folder : folders) {
         QStringList names;
         try {
-            names = listFiles(folder, QStringLiteral("*.ttf"));
+            names = listFiles(folder, FontFilePattern);
         } catch (const RuntimeError &) {
             // A font folder that went away or cannot be read has no files to copy.
             continue;

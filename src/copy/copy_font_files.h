@@ -22,7 +22,7 @@ struct FontFileEntry
     QString secondName;
 };
 
-// The "*.ttf" files (any case) of every folder, each path once, in folder
+// The font files (FontFilePattern) of every folder, each path once, in folder
 // order and within a folder in list-box order. secondNameOf reads a file's
 // family; progress gets the percentage done before each file.
 std::vector<FontFileEntry> BuildFontFileTable(const QStringList &folders,

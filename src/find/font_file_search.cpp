@@ -1,6 +1,7 @@
 #include "find/font_file_search.h"
 
 #include "base/conversions.h"
+#include "base/font_files.h"
 #include "base/text_match.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
@@ -12,7 +13,6 @@ namespace glyphor {
 
 namespace {
 
-const QString FontPattern = QStringLiteral("*.ttf");
 constexpr qsizetype MaxTypefaceNameLength = 40;
 
 // A folder path as the folder list holds it: without its trailing "/",
@@ -124,7 +124,7 @@ void FontFileSearch::CollectFontFiles(const SearchProgress &progress)
         const QString &folder = folders.at(j);
         QStringList names;
         try {
-            names = listFiles(folder, FontPattern);
+            names = listFiles(folder, FontFilePattern);
         } catch (const RuntimeError &) {
             continue;
         }

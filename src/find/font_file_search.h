@@ -27,7 +27,7 @@ struct SearchProgress
 };
 
 // The font file search without its dialog: the folders below a start folder,
-// the "*.ttf" files in them, and the files whose file name or typeface name
+// the font files in them, and the files whose file name or typeface name
 // contains a text. The walk stays on the start folder's volume, follows no
 // symbolic link to a folder and skips hidden names; paths keep their case.
 class FontFileSearch
@@ -47,7 +47,7 @@ public:
     // Raises RuntimeError when StartPath itself cannot be read.
     void SearchDirs(const QString &StartPath, const SearchProgress &progress);
 
-    // Step 2: the "*.ttf" files (any case, no hidden ones) of every listed
+    // Step 2: the font files (FontFilePattern, no hidden ones) of every listed
     // folder. A folder that cannot be read is skipped. Stops when the user
     // cancels.
     void CollectFontFiles(const SearchProgress &progress);

@@ -281,11 +281,17 @@ const QRegularExpression &patternExpression(const QString &pattern)
     thread_local QRegularExpression lastExpression;
     thread_local bool compiled = false;
     if (!compiled || pattern != lastPattern) {
-        // "*.*" means every file, as users of DOS-style patterns expect,
+        // Several patterns are separated by ";" ("*.ttf;*.otf"), as in a
+        // file list's pattern; a name matching any of them matches. "*.*"
+        // means every file, as users of DOS-style patterns expect,
         // including names without an extension.
-        const QString wildcard = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+        QStringList alternatives;
+        for (const QString &part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString wildcard = part == QLatin1String("*.*") ? QStringLiteral("*") : part;
+            alternatives.append(QRegularExpression::wildcardToRegularExpression(wildcard));
+        }
         lastExpression = QRegularExpression(
-            QRegularExpression::wildcardToRegularExpression(wildcard),
+            alternatives.isEmpty() ? QStringLiteral("(?!)") : alternatives.join(QLatin1Char('|')),
             QRegularExpression::CaseInsensitiveOption);
         lastPattern = pattern;
         compiled = true;

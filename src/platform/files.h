@@ -37,7 +37,9 @@ QString displayFileName(const QString &name);
 // ends in "/" (a volume root such as "/") is kept, any other gets "/".
 QString withTrailingSlash(const QString &folder);
 
-// True when a file pattern such as "*.ttf" matches name, ignoring case.
+// True when a file pattern such as "*.ttf" matches name, ignoring case. A
+// pattern may list several, separated by ";" ("*.ttf;*.otf"): any of them
+// matching is a match. The same holds for every pattern below.
 bool matchesPattern(const QString &name, const QString &pattern);
 
 // True for anything but a folder (links followed); false for a dangling link.

@@ -131,6 +131,36 @@ TEST_F(FontFilesView, ListsTheFontFilesOfTheFolderMatchingWithoutRegardToCase)
     EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
 }
 
+// OpenType files (PostScript outlines) and collections are font files too:
+// listed under the same caption, each previewed in its own face, a
+// collection in its first face.
+TEST_F(FontFilesView, ListsAndPreviewsOpenTypeFilesAndCollections)
+{
+    const QString fonts = folder(QStringLiteral("opentype"));
+    const QString cff = writeFixture(fonts, QStringLiteral("Outlines.OTF"),
+                                     withFamily(NimbusSansOpenType, QStringLiteral("Postscript Outlines")));
+    const QString pair = writeFixture(fonts, QStringLiteral("pair.ttc"), collectionOf({LiberationSerif, DejaVuMono}));
+    copyFixture(DejaVuSans, fonts, QStringLiteral("sans.ttf"));
+    copyFixture(DejaVuSans, fonts, QStringLiteral("type1.pfb"));
+    f.setSetting(QStringLiteral("ShowFontCount"), QStringLiteral("True"));
+    frmMain &w = loadOnFilesTab();
+    openFolder(fonts);
+
+    EXPECT_EQ(gridTexts(*ui(w).grdFiles), (QStringList{"Outlines.OTF", "pair.ttc", "sans.ttf"}));
+    EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (3)"));
+
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Postscript Outlines"));
+    EXPECT_EQ(ui(w).lblFileName->text(), cff);
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(cff));
+
+    clickCell(*ui(w).grdFiles, 1, 1);
+    EXPECT_EQ(ui(w).txtFontName->text(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(ui(w).lblFileName->text(), pair);
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(LiberationSerif));
+    EXPECT_EQ(ui(w).lblStatusBar->text(), QString());
+    EXPECT_EQ(fotFilesInAppDir(), QStringList{QStringLiteral("pair.fot")});
+}
+
 TEST_F(FontFilesView, FolderWithoutFontFilesShowsAGreyEmptyGridWithoutABox)
 {
     const QString fonts = folder(QStringLiteral("fonts"));

@@ -2,6 +2,7 @@
 
 #include "catalog/sorted_list.h"
 #include "fake_dialogs.h"
+#include "font_fixtures.h"
 #include "full_file_system.h"
 #include "platform/dialogs.h"
 #include "copy/copy_run_names.h"
@@ -27,13 +28,17 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::collectionOf;
 using glyphor::test::copyFixture;
 using glyphor::test::DejaVuMono;
+using glyphor::test::DejaVuSerif;
 using glyphor::test::DejaVuSans;
 using glyphor::test::DejaVuSansCondensed;
 using glyphor::test::DejaVuSansExtraLight;
 using glyphor::test::errorNumberOf;
 using glyphor::test::FakeDialogs;
+using glyphor::test::NimbusSansOpenType;
+using glyphor::test::withFamily;
 using glyphor::test::writeFixture;
 
 namespace {
@@ -106,6 +111,25 @@ TEST(FontFileTable, ListedFamilyIsTheFreeTypeReadingForEveryFontFileOfThisMachin
         const QString expected = font.open(library, path) ? readSfntNames(font.face(), path).family : QString();
         EXPECT_EQ(ListedFamily(path), expected) << path.toStdString();
     }
+}
+
+TEST(FontFileTable, TakesOpenTypeFilesAndCollectionsUnderTheirListedFamilies)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.path() + u'/';
+    writeFixture(folder, QStringLiteral("outlines.OTF"),
+                 withFamily(NimbusSansOpenType, QStringLiteral("Postscript Outlines")));
+    writeFixture(folder, QStringLiteral("pair.ttc"), collectionOf({DejaVuSerif, DejaVuMono}));
+    copyFixture(DejaVuSans, folder, QStringLiteral("type1.pfb"));
+
+    const std::vector<FontFileEntry> table = BuildFontFileTable({folder}, ListedFamily, {});
+
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].path, folder + QStringLiteral("outlines.OTF"));
+    EXPECT_EQ(table[0].secondName, QStringLiteral("Postscript Outlines"));
+    EXPECT_EQ(table[1].path, folder + QStringLiteral("pair.ttc"));
+    EXPECT_EQ(table[1].secondName, QStringLiteral("DejaVu Serif"));
 }
 
 TEST(FontFileTable, HasNoEntriesForFoldersWithoutFontFiles)

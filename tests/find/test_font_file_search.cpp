@@ -2,6 +2,7 @@
 // over real folders and real font files in temporary folders.
 #include "find/font_file_search.h"
 
+#include "font_fixtures.h"
 #include "ordinary_user.h"
 #include "platform/files.h"
 #include "test_environment.h"
@@ -20,12 +21,15 @@
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::collectionOf;
 using glyphor::test::copyFixture;
 using glyphor::test::DejaVuMono;
 using glyphor::test::DejaVuSans;
 using glyphor::test::DejaVuSansBold;
 using glyphor::test::DejaVuSerif;
 using glyphor::test::errorNumberOf;
+using glyphor::test::NimbusSansOpenType;
+using glyphor::test::withFamily;
 using glyphor::test::writeFixture;
 
 namespace {
@@ -181,23 +185,44 @@ TEST_F(FontFileSearchTest, TheWalkStaysOnTheStartFoldersVolume)
     EXPECT_FALSE(search->lstDirs().Items().contains(point + QStringLiteral("/inner")));
 }
 
-TEST_F(FontFileSearchTest, FontFilesAreTrueTypeNamesInAnyCaseWithTheirPathsCaseKept)
+TEST_F(FontFileSearchTest, FontFilesAreTrueTypeOpenTypeAndCollectionNamesInAnyCaseWithTheirPathsCaseKept)
 {
     font(DejaVuSans, QStringLiteral("Sub/UPPER.TTF"));
     font(DejaVuSans, QStringLiteral("Sub/mixed.TtF"));
     font(DejaVuSans, QStringLiteral("Sub/.hidden.ttf"));
     font(DejaVuSans, QStringLiteral("Sub/not.ttf.bak"));
-    font(DejaVuSans, QStringLiteral("Sub/other.otf"));
+    font(NimbusSansOpenType, QStringLiteral("Sub/other.otf"));
+    writeFixture(mkdir(QStringLiteral("Sub")), QStringLiteral("both.TTC"), collectionOf({DejaVuSerif, DejaVuSans}));
+    font(NimbusSansOpenType, QStringLiteral("Sub/cff.Otc"));
+    font(DejaVuSans, QStringLiteral("Sub/type1.pfb"));
+    font(DejaVuSans, QStringLiteral("Sub/resource.fot"));
     mkdir(QStringLiteral("Sub/folder.ttf"));
     link(root + QStringLiteral("/Sub/UPPER.TTF"), QStringLiteral("Sub/linked.ttf"));
     link(root + QStringLiteral("/nothing.ttf"), QStringLiteral("Sub/dangling.ttf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(root + QStringLiteral("/Sub/pipe.ttf")).constData(), 0600), 0);
 
     find(QStringLiteral("never matches anything"));
-    const QStringList expected{root + QStringLiteral("/Sub/linked.ttf"),
+    const QStringList expected{root + QStringLiteral("/Sub/both.TTC"),
+                               root + QStringLiteral("/Sub/cff.Otc"),
+                               root + QStringLiteral("/Sub/linked.ttf"),
                                root + QStringLiteral("/Sub/mixed.TtF"),
+                               root + QStringLiteral("/Sub/other.otf"),
                                root + QStringLiteral("/Sub/UPPER.TTF")};
     EXPECT_EQ(search->lstAllTTFFiles().Items(), expected);
+}
+
+TEST_F(FontFileSearchTest, OpenTypeFilesAndCollectionsAreFoundByTheirTypefaceNames)
+{
+    const QString cff = writeFixture(mkdir(QStringLiteral("otf")), QStringLiteral("outlines.otf"),
+                                     withFamily(NimbusSansOpenType, QStringLiteral("Postscript Outlines")));
+    const QString both = writeFixture(mkdir(QStringLiteral("ttc")), QStringLiteral("pair.ttc"),
+                                      collectionOf({DejaVuSerif, DejaVuSans}));
+    const auto entry = [](const QString &face, const QString &path) { return face + QStringLiteral("; ") + path; };
+
+    EXPECT_EQ(find(QStringLiteral("postscript")), QStringList{entry(QStringLiteral("Postscript Outlines"), cff)});
+    // A collection answers with its first face.
+    EXPECT_EQ(find(QStringLiteral("dejavu")), QStringList{entry(QStringLiteral("DejaVu Serif"), both)});
+    EXPECT_EQ(find(QStringLiteral("pair")), QStringList{entry(QStringLiteral("DejaVu Serif"), both)});
 }
 
 TEST_F(FontFileSearchTest, MatchesAreListedOnceByTypefaceThenPath)

@@ -2,6 +2,7 @@
 
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
+#include "font_fixtures.h"
 #include "platform/font_system.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -65,6 +67,29 @@ TEST(AddFont, CopiesUnderItsOwnNameAndOtherProgramsSeeIt)
     QFile::remove(fontDir + name);
     EXPECT_EQ(FontAddedText(QStringLiteral("DejaVu Serif")),
               QStringLiteral(" Font 'DejaVu Serif' successfully added."));
+}
+
+TEST(AddFont, OpenTypeFilesAndCollectionsAreInstalledAndSeenToo)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    const QString fontDir = glyphor::test::TestEnvironment::instance().userFontDir();
+    const auto real = makeLinuxFontSystem();
+    glyphor::test::FakeFontSystem fonts(real.get());
+    const QString otf = glyphor::test::copyFixture(glyphor::test::NimbusSansOpenType, source.path(),
+                                                   QStringLiteral("Glyphor Install Check.otf"));
+    const QString ttc = glyphor::test::writeFixture(source.path(), QStringLiteral("Glyphor Install Check.TTC"),
+                                                    glyphor::test::collectionOf({DejaVuSerif, DejaVuSans}));
+    for (const QString &path : {otf, ttc}) {
+        const QString name = QFileInfo(path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(fcListFiles().contains(fontDir + name));
+        FakeDialogs dialogs;
+        EXPECT_EQ(AddFontToSystem(fonts, dialogs, fontDir, path, name, CrLf), AddFontResult::Added);
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_TRUE(fcListFiles().contains(fontDir + name));
+        QFile::remove(fontDir + name);
+    }
 }
 
 TEST(AddFont, AFailedCopyRaisesAndAnnouncesNothing)

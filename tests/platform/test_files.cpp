@@ -117,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"QuestionMarkNeedsOneCharacter", "a.fot", "a?.fot", false},
                       PatternCase{"ExactName", "Text.TXT", "text.txt", true},
                       PatternCase{"StarDotStarWithoutExtension", "README", "*.*", true},
-                      PatternCase{"BracketsAreWildcardClass", "a1.ttf", "a[0-9].ttf", true}),
+                      PatternCase{"BracketsAreWildcardClass", "a1.ttf", "a[0-9].ttf", true},
+                      PatternCase{"SeveralPatternsFirstMatches", "a.TTF", "*.ttf;*.otf", true},
+                      PatternCase{"SeveralPatternsLastMatches", "a.Otf", "*.ttf;*.otf", true},
+                      PatternCase{"SeveralPatternsNoneMatches", "a.pfb", "*.ttf;*.otf", false},
+                      PatternCase{"SeveralPatternsEachWhole", "a.ttf.otfx", "*.ttf;*.otf", false},
+                      PatternCase{"EmptyPartsAreSkipped", "a.otf", ";*.otf;", true},
+                      PatternCase{"StarDotStarAmongOthers", "README", "*.ttf;*.*", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, ExistenceAndLength)

@@ -522,38 +522,6 @@ TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
     EXPECT_NE(QFontInfo(QFont(family)).family(), family);
 }
 
-// A font collection of the given font files: each face's table directory
-// copied after the header with its table offsets moved to where the file's
-// bytes now lie.
-QByteArray collectionOf(const QStringList &paths)
-{
-    QByteArray collection("ttcf\0\1\0\0", 8);
-    const auto put32 = [](QByteArray &to, quint32 value) {
-        char bytes[4];
-        qToBigEndian<quint32>(value, bytes);
-        to.append(bytes, 4);
-    };
-    put32(collection, quint32(paths.size()));
-    QByteArray bodies;
-    std::vector<QByteArray> fonts;
-    const qsizetype header = 12 + 4 * paths.size();
-    qsizetype at = header;
-    for (const QString &path : paths) {
-        QByteArray font = readFontFile(path);
-        put32(collection, quint32(at));
-        const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
-        for (int i = 0; i < tableCount; ++i) {
-            char *offset = font.data() + 12 + 16 * i + 8;
-            qToBigEndian<quint32>(qFromBigEndian<quint32>(offset) + quint32(at), offset);
-        }
-        while (font.size() % 4 != 0)
-            font.append('\0');
-        at += font.size();
-        bodies.append(font);
-    }
-    return collection + bodies;
-}
-
 std::vector<qreal> advancesOf(const QRawFont &face)
 {
     const QList<quint32> glyphs = face.glyphIndexesForString(QStringLiteral("Hamburgefonstiv 0123"));

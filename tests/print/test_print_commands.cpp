@@ -3,6 +3,7 @@
 
 #include "catalog/dir_list_box.h"
 #include "catalog/grid.h"
+#include "font_fixtures.h"
 #include "grid_clicks.h"
 #include "main_window_fixture.h"
 #include "modal_dialog.h"
@@ -88,6 +89,28 @@ TEST_F(PrintCommands, FontFilesPrintInTheirOwnFacesAndNothingCheckedMeansAllList
     EXPECT_TRUE(embedded.contains(QStringLiteral("DejaVuSans-ExtraLight"))) << embedded.join(u' ').toStdString();
     EXPECT_TRUE(embedded.contains(QStringLiteral("DejaVuSansCondensed"))) << embedded.join(u' ').toStdString();
     EXPECT_EQ(f.dialogs.messages(QStringLiteral("Printing fonts")).size(), 1u);
+}
+
+TEST_F(PrintCommands, OpenTypeFilesAndCollectionsPrintInTheirOwnFaces)
+{
+    const QString folder = f.scratchDir() + QStringLiteral("opentype");
+    QDir().mkpath(folder);
+    writeFixture(folder, QStringLiteral("outlines.otf"),
+                 withFamily(NimbusSansOpenType, QStringLiteral("Postscript Outlines")));
+    writeFixture(folder, QStringLiteral("pair.TTC"), collectionOf({LiberationSerifItalic, DejaVuMono}));
+    frmMain &w = load(1);
+    ui(w).dirDirectory->SetPath(folder);
+    const auto driven = driveNextModalDialog([&](QDialog &dialog) {
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+    });
+    ui(w).selPrint->trigger();
+    ASSERT_TRUE(*driven);
+    ASSERT_EQ(f.printer->jobs.size(), 1u);
+    const QStringList embedded = pdfFonts(f.printer->jobs[0].pdf);
+    EXPECT_TRUE(embedded.contains(QStringLiteral("PostscriptOutlines-Regular"))) << embedded.join(u' ').toStdString();
+    // A collection prints its first face.
+    EXPECT_TRUE(embedded.contains(QStringLiteral("LiberationSerif-Italic"))) << embedded.join(u' ').toStdString();
+    EXPECT_FALSE(embedded.contains(QStringLiteral("DejaVuSansMono"))) << embedded.join(u' ').toStdString();
 }
 
 TEST_F(PrintCommands, PrinterSetupShowsTheSystemDialog)

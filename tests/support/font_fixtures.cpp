@@ -179,6 +179,35 @@ QByteArray withoutNamesInTableRecords(const QString &source, int recordCount)
     return out + bodies;
 }
 
+QByteArray collectionOf(const QStringList &paths)
+{
+    QByteArray collection("ttcf\0\1\0\0", 8);
+    const auto put32 = [](QByteArray &to, quint32 value) {
+        char bytes[4];
+        qToBigEndian<quint32>(value, bytes);
+        to.append(bytes, 4);
+    };
+    put32(collection, quint32(paths.size()));
+    QByteArray bodies;
+    std::vector<QByteArray> fonts;
+    const qsizetype header = 12 + 4 * paths.size();
+    qsizetype at = header;
+    for (const QString &path : paths) {
+        QByteArray font = readFontFile(path);
+        put32(collection, quint32(at));
+        const int tableCount = qFromBigEndian<quint16>(font.constData() + 4);
+        for (int i = 0; i < tableCount; ++i) {
+            char *offset = font.data() + 12 + 16 * i + 8;
+            qToBigEndian<quint32>(qFromBigEndian<quint32>(offset) + quint32(at), offset);
+        }
+        while (font.size() % 4 != 0)
+            font.append('\0');
+        at += font.size();
+        bodies.append(font);
+    }
+    return collection + bodies;
+}
+
 std::vector<qreal> drawnAdvances(const QFont &font)
 {
     return advancesOf(QRawFont::fromFont(unhinted64(font)));

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 #include <vector>
@@ -47,6 +48,11 @@ QByteArray withFamily(const QString &source, const QString &family);
 // that sort after every real one. With 65,535 records the directory is
 // full, and a name table added to it no longer fits.
 QByteArray withoutNamesInTableRecords(const QString &source, int recordCount);
+
+// A font collection (.ttc) of the given font files, in that order: each
+// face's table directory copied after the collection's header, its tables'
+// offsets moved to where the file's bytes now lie.
+QByteArray collectionOf(const QStringList &paths);
 
 // Which face is drawn: the advances of a sample's glyphs, unhinted at
 // 64 pixels, in the face Qt selects for font (its family, bold and italic)

@@ -25,6 +25,9 @@ inline const QString LiberationSans = LiberationDir + QStringLiteral("Liberation
 inline const QString LiberationSerif = LiberationDir + QStringLiteral("LiberationSerif-Regular.ttf");
 inline const QString LiberationSerifItalic = LiberationDir + QStringLiteral("LiberationSerif-Italic.ttf");
 inline const QString LiberationMono = LiberationDir + QStringLiteral("LiberationMono-Regular.ttf");
+// An OpenType font with PostScript (CFF) outlines, from fonts-urw-base35.
+inline const QString NimbusSansOpenType =
+    QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
 
 // Every TrueType file of the installed font packages, sorted: the real fonts
 // the benchmarks work through.
