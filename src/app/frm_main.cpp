@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyle>
@@ -128,6 +130,7 @@ frmMain::frmMain(Services &services, QWidget *parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(QApplication::windowIcon());
+    setAcceptDrops(true);
     vsPrinter1 = std::make_unique<PrintDocument>(services.printer);
     imgChecked = MakeCheckedPicture();
     imgUnchecked = MakeUncheckedPicture();
@@ -705,6 +708,13 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+
+    // Files dragged over any control are the window's; a dragged text still
+    // goes into a text box.
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
+         || event->type() == QEvent::Drop)
+        && static_cast<QDropEvent *>(event)->mimeData()->hasUrls())
+        return dragEvent(*event);
 
     if (event->type() == QEvent::ShortcutOverride) {
         // The text boxes would keep Ctrl+A (select all) and Ctrl+U (erase)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -72,6 +73,19 @@ public:
     // Raises RuntimeError 380 for a tab that does not exist.
     void SetTab(int tab);
     QString TabCaption(int tab) const;
+
+    // frm_main_open.cpp: font files and folders given from outside (the
+    // command line, another start, a drop). Opens the font files view at
+    // the first folder given, or at the folder of the first font file given
+    // with that file highlighted and previewed; further font files of that
+    // folder are checked. A path that does not exist or is no font file is
+    // reported in "Please Note".
+    void OpenPaths(const QStringList &paths);
+    // A hand-over from another start: raises and activates the window and
+    // opens paths as soon as no dialog or command is at work.
+    void OpenFromOutside(const QStringList &paths);
+    // A folder, or a font file by its name: what a drop may bring.
+    static bool IsOpenablePath(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -203,6 +217,15 @@ private:
     // The full paths of the checked rows of the font files view.
     QStringList checkedFontFiles() const;
 
+    // frm_main_open.cpp: opening from outside and drops.
+    bool isFreeForOpening() const;
+    void openPendingPaths();
+    // Accepts a drag of font files and folders only.
+    bool acceptDrag(QDropEvent &event);
+    // A drag or drop over the window or any of its controls; false for
+    // other events.
+    bool dragEvent(QEvent &event);
+
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;
@@ -246,6 +269,8 @@ private:
     QString CurrentFOTFile;
     QString LastInstalledTypeface;
     QString TabSampleText;
+    // Hand-overs waiting until the window is free.
+    QList<QStringList> m_pendingOpen;
     // The print document all printing goes through.
     std::unique_ptr<PrintDocument> vsPrinter1;
 

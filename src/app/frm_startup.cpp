@@ -1,5 +1,6 @@
 #include "app/frm_startup.h"
 
+#include "app/command_line.h"
 #include "app/frm_main.h"
 #include "base/error_trap.h"
 #include "base/form_tools.h"
@@ -8,12 +9,14 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/font_system.h"
+#include "platform/instance_channel.h"
 #include "platform/instance_lock.h"
 #include "platform/leftovers.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -33,10 +36,12 @@ constexpr int MaxWaitForFirstPaintMs = 200;
 
 } // namespace
 
-frmStartup::frmStartup(Services &services, InstanceLock &lock, const QStringList &arguments)
+frmStartup::frmStartup(Services &services, InstanceLock &lock, InstanceChannel &channel,
+                       const QStringList &arguments)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_services(services)
     , m_lock(lock)
+    , m_channel(channel)
     , m_arguments(arguments)
 {
     setObjectName(QStringLiteral("frmStartup"));
@@ -96,16 +101,23 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
                                       + QStringLiteral("Err_frmStart_Form_Load"),
                                   Mb::Information, QStringLiteral("Please Note"));
     };
+    const CommandLineArguments arguments = ParseCommandLine(m_arguments, QDir::currentPath());
     const bool loaded = RunHandler(*this, [&] {
         if (!m_lock.TryAcquire()) {
+            // The running instance shows itself and opens what this one was
+            // given; with no answer from it, this start ends all the same.
             secondInstance = true;
+            (void)m_channel.Send(arguments.paths);
             return;
         }
+        // Listening from the start: a second start during the long load is
+        // answered, and what it hands over opens when the window is shown.
+        (void)m_channel.Listen([this](const QStringList &paths) { handOver(paths); });
         g.CrLf = QStringLiteral("\r\n");
         g.TabChar = QStringLiteral("\t");
         const QString versionLine =
             QStringLiteral("Version %1 32-bit").arg(VersionNumber);
-        g.CommandLine = m_arguments.join(u' ');
+        g.CommandLine = arguments.switches;
         if (g.CommandLine == QLatin1String("/verfont"))
             g.VerifyFontDir = True;
         g.VersionText = QStringLiteral("Glyphor Version %1").arg(VersionNumber);
@@ -139,7 +151,20 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
     main->show();
     busy.reset();
     hide();
+    m_main = main.get();
+    if (!arguments.paths.isEmpty())
+        main->OpenPaths(arguments.paths);
+    while (!m_handedOver.isEmpty())
+        main->OpenFromOutside(m_handedOver.takeFirst());
     return main;
+}
+
+void frmStartup::handOver(const QStringList &paths)
+{
+    if (m_main)
+        m_main->OpenFromOutside(paths);
+    else
+        m_handedOver.append(paths);
 }
 
 } // namespace glyphor

@@ -2,6 +2,7 @@
 
 #include "base/services.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class QLabel;
 
 namespace glyphor {
 
+class InstanceChannel;
 class InstanceLock;
 class frmMain;
 
@@ -22,13 +24,17 @@ class frmStartup : public QWidget
     Q_OBJECT
 
 public:
-    // arguments: the program's arguments without the program name.
-    frmStartup(Services &services, InstanceLock &lock, const QStringList &arguments);
+    // arguments: the program's arguments without the program name. A
+    // second start hands the paths among them to the running instance
+    // through channel; the first start listens on it.
+    frmStartup(Services &services, InstanceLock &lock, InstanceChannel &channel,
+               const QStringList &arguments);
     ~frmStartup() override;
     Q_DISABLE_COPY_MOVE(frmStartup)
 
     // The shown main window, or nullptr when the program is to end (another
-    // instance runs, or the start failed and was reported).
+    // instance runs, or the start failed and was reported). The files and
+    // folders among the arguments are opened in it.
     std::unique_ptr<frmMain> Form_Load();
 
     QLabel *lblVer = nullptr;
@@ -38,10 +44,16 @@ protected:
 
 private:
     void showPlacedWindow(QWidget &window);
+    // A hand-over from another start: opened in the main window once it is
+    // shown, kept until then.
+    void handOver(const QStringList &paths);
 
     Services &m_services;
     InstanceLock &m_lock;
+    InstanceChannel &m_channel;
     QStringList m_arguments;
+    QPointer<frmMain> m_main;
+    QList<QStringList> m_handedOver;
 };
 
 } // namespace glyphor

@@ -7,6 +7,8 @@
 #include "platform/font_info.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
+#include "platform/files.h"
+#include "platform/instance_channel.h"
 #include "platform/instance_lock.h"
 #include "platform/print_service.h"
 #include "platform/process_launcher.h"
@@ -45,9 +47,13 @@ int main(int argc, char **argv)
     QApplication::setFont(font);
 
     InstanceLock lock;
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    frmStartup splash(services, lock, arguments);
+    const auto channel = makeLocalSocketChannel();
+    // Taken from argv by their bytes (Qt has removed its own options), so a
+    // file name that is not UTF-8 still names its file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(decodeFileName(QByteArray(argv[i])));
+    frmStartup splash(services, lock, *channel, arguments);
     const std::unique_ptr<frmMain> mainWindow = splash.Form_Load();
     if (!mainWindow)
         return 0;

@@ -17,10 +17,7 @@ namespace {
 
 QString defaultLockPath()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/glyphor.lock");
+    return InstanceRuntimeFolder() + QStringLiteral("/glyphor.lock");
 }
 
 // Something at the lock's path that is no lock file (a folder, a symbolic
@@ -38,6 +35,14 @@ bool clearNonFile(const QByteArray &path)
 }
 
 } // namespace
+
+QString InstanceRuntimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
 
 InstanceLock::InstanceLock(const QString &lockPath)
     : m_path(encodeFileName(lockPath.isEmpty() ? defaultLockPath() : lockPath))

@@ -5,6 +5,10 @@
 
 namespace glyphor {
 
+// The user's runtime folder (the temporary folder when there is none), where
+// the lock and the instances' hand-over socket are kept.
+QString InstanceRuntimeFolder();
+
 // The single-instance test: a lock file in the runtime folder, locked by the
 // system (flock) while the program runs. The system releases that lock when
 // its holder ends in any way, so whatever a lock file holds (nothing,

@@ -1,3 +1,4 @@
+#include "fake_instance_channel.h"
 #include "main_window_fixture.h"
 #include "preview/size_scroll_bar.h"
 #include "test_environment.h"
@@ -418,10 +419,15 @@ TEST(Startup, SecondInstanceEndsSilently)
     InstanceLock first(lockPath);
     ASSERT_TRUE(first.TryAcquire());
     InstanceLock second(lockPath);
-    frmStartup splash(*f.services, second, {});
+    FakeInstanceChannel channel;
+    frmStartup splash(*f.services, second, channel, {});
     EXPECT_EQ(splash.Form_Load(), nullptr);
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_TRUE(f.settings.values.isEmpty());
+    // The running instance is asked to show itself, with nothing to open.
+    ASSERT_EQ(channel.sent.size(), 1u);
+    EXPECT_TRUE(channel.sent[0].isEmpty());
+    EXPECT_FALSE(channel.listening());
 }
 
 TEST(Startup, SetsTheSharedStateAndShowsTheMainWindow)
@@ -438,10 +444,13 @@ TEST(Startup, SetsTheSharedStateAndShowsTheMainWindow)
         MainWindowFixture f;
         InstanceLock lock(f.scratchDir() + QStringLiteral("glyphor.lock"));
         writeFile(f.appDir() + QStringLiteral("left.FOT"), "x");
-        frmStartup splash(*f.services, lock, c.arguments);
+        FakeInstanceChannel channel;
+        frmStartup splash(*f.services, lock, channel, c.arguments);
         const auto main = splash.Form_Load();
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(f.globals.VerifyFontDir == True, c.verify) << c.arguments.join(u'|').toStdString();
+        EXPECT_TRUE(channel.listening());
+        EXPECT_TRUE(channel.sent.empty());
         EXPECT_EQ(f.globals.VersionText, QStringLiteral("Glyphor Version 3.10"));
         EXPECT_EQ(splash.lblVer->text(), QStringLiteral("Version 3.10 32-bit"));
         EXPECT_EQ(f.globals.CrLf, QStringLiteral("\r\n"));

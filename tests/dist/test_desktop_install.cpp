@@ -148,9 +148,17 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon)
     EXPECT_EQ(keys["Categories"], "Utility;Graphics;");
     EXPECT_EQ(keys["Icon"], DesktopId);
     EXPECT_EQ(keys["Terminal"], "false");
-    // The program opens no file named on its command line.
-    EXPECT_EQ(keys.count("MimeType"), 0u);
-    EXPECT_TRUE(QFileInfo(installed("bin/" + keys["Exec"])).isExecutable()) << keys["Exec"].toStdString();
+    // File managers offer it for TrueType, OpenType and collection files and
+    // hand it the chosen files and folders as paths.
+    const QStringList types = keys["MimeType"].split(';', Qt::SkipEmptyParts);
+    for (const char *type : {"font/ttf", "font/otf", "font/collection", "font/sfnt", "application/x-font-ttf",
+                             "application/vnd.ms-opentype"})
+        EXPECT_TRUE(types.contains(QString::fromLatin1(type))) << type;
+    EXPECT_TRUE(keys["MimeType"].endsWith(';'));
+    const QStringList exec = keys["Exec"].split(' ');
+    ASSERT_EQ(exec.size(), 2) << keys["Exec"].toStdString();
+    EXPECT_EQ(exec[1], "%F");
+    EXPECT_TRUE(QFileInfo(installed("bin/" + exec[0])).isExecutable()) << keys["Exec"].toStdString();
 }
 
 TEST_F(InstalledTreeTest, MetainfoIsValidAndMatchesTheProgram)

@@ -1,0 +1,199 @@
+#include "platform/instance_channel.h"
+
+#include "platform/files.h"
+#include "platform/instance_lock.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QtEndian>
+
+#include <utility>
+
+namespace glyphor {
+
+namespace {
+
+constexpr char Magic[] = "GLYO";
+constexpr qsizetype MagicSize = 4;
+// More than any command line can carry; a length beyond it is no hand-over.
+constexpr quint32 LargestMessage = 16u * 1024 * 1024;
+constexpr char Taken = '\1';
+// How long a second start tries to reach a running instance that may still
+// be starting.
+constexpr int SendTimeoutMs = 5000;
+
+void put32(QByteArray &to, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian<quint32>(value, bytes);
+    to.append(bytes, 4);
+}
+
+std::optional<quint32> read32(const QByteArray &from, qsizetype at)
+{
+    if (at < 0 || from.size() - at < 4)
+        return std::nullopt;
+    return qFromBigEndian<quint32>(from.constData() + at);
+}
+
+// One connection's bytes until its message is whole.
+class Receiver : public QObject
+{
+public:
+    Receiver(QLocalSocket *socket, std::function<void(const QStringList &)> received)
+        : QObject(socket)
+        , m_socket(socket)
+        , m_received(std::move(received))
+    {
+        connect(socket, &QLocalSocket::readyRead, this, [this] { read(); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+private:
+    void read()
+    {
+        m_buffer.append(m_socket->readAll());
+        const std::optional<quint32> length = read32(m_buffer, 0);
+        if (!length)
+            return;
+        if (*length > LargestMessage) {
+            m_socket->abort();
+            return;
+        }
+        if (m_buffer.size() - 4 < qsizetype(*length))
+            return;
+        const std::optional<QStringList> paths = DecodeHandOver(m_buffer.left(4 + qsizetype(*length)));
+        m_buffer.clear();
+        if (!paths) {
+            m_socket->abort();
+            return;
+        }
+        m_socket->write(&Taken, 1);
+        m_socket->flush();
+        m_socket->disconnectFromServer();
+        // The paths are acted on once the sender knows they were taken: a
+        // message box they raise must not keep the other start waiting.
+        m_received(*paths);
+    }
+
+    QLocalSocket *m_socket;
+    std::function<void(const QStringList &)> m_received;
+    QByteArray m_buffer;
+};
+
+class LocalSocketChannel : public InstanceChannel
+{
+public:
+    explicit LocalSocketChannel(QString path)
+        : m_path(std::move(path))
+    {
+    }
+
+    bool Listen(std::function<void(const QStringList &)> received) override
+    {
+        m_server = std::make_unique<QLocalServer>();
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        // The caller holds the lock, so a socket at this place belongs to
+        // an instance that is gone.
+        QLocalServer::removeServer(m_path);
+        if (!m_server->listen(m_path)) {
+            m_server.reset();
+            return false;
+        }
+        QLocalServer *server = m_server.get();
+        QObject::connect(server, &QLocalServer::newConnection, server, [server, received] {
+            while (QLocalSocket *socket = server->nextPendingConnection())
+                new Receiver(socket, received);
+        });
+        return true;
+    }
+
+    bool Send(const QStringList &paths) override
+    {
+        const QByteArray message = EncodeHandOver(paths);
+        QDeadlineTimer deadline(SendTimeoutMs);
+        while (!deadline.hasExpired()) {
+            QLocalSocket socket;
+            socket.connectToServer(m_path);
+            if (!socket.waitForConnected(int(std::min<qint64>(500, deadline.remainingTime())))) {
+                // Not listening yet (or a socket left by an instance that
+                // ended): the running instance may still be starting.
+                QThread::msleep(100);
+                continue;
+            }
+            socket.write(message);
+            if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+                return false;
+            while (socket.bytesAvailable() < 1) {
+                if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+                    return false;
+            }
+            char answer = 0;
+            return socket.read(&answer, 1) == 1 && answer == Taken;
+        }
+        return false;
+    }
+
+private:
+    QString m_path;
+    std::unique_ptr<QLocalServer> m_server;
+};
+
+} // namespace
+
+QByteArray EncodeHandOver(const QStringList &paths)
+{
+    QByteArray body(Magic, MagicSize);
+    put32(body, quint32(paths.size()));
+    for (const QString &path : paths) {
+        const QByteArray bytes = encodeFileName(path);
+        put32(body, quint32(bytes.size()));
+        body.append(bytes);
+    }
+    QByteArray message;
+    put32(message, quint32(body.size()));
+    return message + body;
+}
+
+std::optional<QStringList> DecodeHandOver(const QByteArray &message)
+{
+    const std::optional<quint32> length = read32(message, 0);
+    if (!length || *length > LargestMessage || message.size() - 4 != qsizetype(*length))
+        return std::nullopt;
+    if (message.mid(4, MagicSize) != QByteArray(Magic, MagicSize))
+        return std::nullopt;
+    qsizetype at = 4 + MagicSize;
+    const std::optional<quint32> count = read32(message, at);
+    if (!count)
+        return std::nullopt;
+    at += 4;
+    // Every path takes at least its length's four bytes.
+    if (*count > quint32((message.size() - at) / 4))
+        return std::nullopt;
+    QStringList paths;
+    paths.reserve(qsizetype(*count));
+    for (quint32 i = 0; i < *count; ++i) {
+        const std::optional<quint32> size = read32(message, at);
+        if (!size)
+            return std::nullopt;
+        at += 4;
+        if (*size > quint32(message.size() - at))
+            return std::nullopt;
+        paths.append(decodeFileName(message.mid(at, qsizetype(*size))));
+        at += qsizetype(*size);
+    }
+    if (at != message.size())
+        return std::nullopt;
+    return paths;
+}
+
+std::unique_ptr<InstanceChannel> makeLocalSocketChannel(const QString &socketPath)
+{
+    return std::make_unique<LocalSocketChannel>(
+        socketPath.isEmpty() ? InstanceRuntimeFolder() + QStringLiteral("/glyphor.socket") : socketPath);
+}
+
+} // namespace glyphor

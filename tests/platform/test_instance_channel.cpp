@@ -1,0 +1,152 @@
+#include "platform/instance_channel.h"
+
+#include "platform/files.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace glyphor;
+
+namespace {
+
+class InstanceChannelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString socketPath() const { return m_dir.filePath(QStringLiteral("glyphor.socket")); }
+
+    // A second start sending from its own thread while this one runs its
+    // events as the running instance does.
+    bool sendFromAnotherStart(const QStringList &paths)
+    {
+        std::atomic<int> result{-1};
+        std::thread sender([&] {
+            const auto channel = makeLocalSocketChannel(socketPath());
+            result = channel->Send(paths) ? 1 : 0;
+        });
+        QElapsedTimer waited;
+        waited.start();
+        while (result < 0 && waited.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sender.join();
+        return result == 1;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(InstanceChannelTest, HandsThePathsToTheListeningInstance)
+{
+    const auto running = makeLocalSocketChannel(socketPath());
+    std::vector<QStringList> received;
+    ASSERT_TRUE(running->Listen([&](const QStringList &paths) { received.push_back(paths); }));
+
+    const QStringList paths{QStringLiteral("/usr/share/fonts/a b.otf"), QStringLiteral("/tmp/Fonts"),
+                            QString::fromUtf8("/home/u/Schrift \xc3\xa4.ttf")};
+    ASSERT_TRUE(sendFromAnotherStart(paths));
+    ASSERT_TRUE(sendFromAnotherStart({}));
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], paths);
+    EXPECT_TRUE(received[1].isEmpty()) << "nothing to open: only raise the window";
+}
+
+TEST_F(InstanceChannelTest, ANameThatIsNotUtf8TravelsByItsBytes)
+{
+    const QByteArray bytes("/tmp/caf\xe9.ttf");
+    const std::optional<QStringList> back = DecodeHandOver(EncodeHandOver({decodeFileName(bytes)}));
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 1);
+    EXPECT_EQ(encodeFileName(back->at(0)), bytes);
+}
+
+TEST_F(InstanceChannelTest, ALeftOverSocketOrFileNeverBlocksAStart)
+{
+    {
+        // An instance that ended without removing its socket.
+        QLocalServer dead;
+        ASSERT_TRUE(dead.listen(socketPath()));
+        dead.setSocketOptions(QLocalServer::UserAccessOption);
+    }
+    QFile leftover(socketPath());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("left by a crash");
+    leftover.close();
+
+    const auto running = makeLocalSocketChannel(socketPath());
+    int received = 0;
+    ASSERT_TRUE(running->Listen([&](const QStringList &) { ++received; }));
+    ASSERT_TRUE(sendFromAnotherStart({QStringLiteral("/a.ttf")}));
+    EXPECT_EQ(received, 1);
+}
+
+TEST_F(InstanceChannelTest, WithNobodyListeningASendGivesUpWithinSeconds)
+{
+    QFile leftover(socketPath());
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    const auto channel = makeLocalSocketChannel(socketPath());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(channel->Send({QStringLiteral("/a.ttf")}));
+    EXPECT_LT(timer.elapsed(), 8000);
+}
+
+TEST_F(InstanceChannelTest, TheSocketGoesWithItsInstance)
+{
+    {
+        const auto running = makeLocalSocketChannel(socketPath());
+        ASSERT_TRUE(running->Listen([](const QStringList &) {}));
+        EXPECT_TRUE(QFileInfo::exists(socketPath()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(socketPath()));
+}
+
+TEST_F(InstanceChannelTest, DefaultSocketLivesBesideTheLockInTheRuntimeFolder)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(runtime.isEmpty());
+    const auto running = makeLocalSocketChannel();
+    ASSERT_TRUE(running->Listen([](const QStringList &) {}));
+    EXPECT_TRUE(QFileInfo::exists(runtime + QStringLiteral("/glyphor.socket")));
+}
+
+TEST(HandOverMessage, AnythingButAWholeMessageIsRefused)
+{
+    const QByteArray good = EncodeHandOver({QStringLiteral("/a.ttf"), QStringLiteral("/b")});
+    ASSERT_TRUE(DecodeHandOver(good).has_value());
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    QByteArray hugeCount = good;
+    hugeCount[11] = '\x7f'; // the count's lowest byte
+    QByteArray pathPastTheEnd = good;
+    pathPastTheEnd[15] = '\x40'; // the first path's length
+    QByteArray otherMagic = good;
+    otherMagic[4] = 'X';
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"cut short", good.left(good.size() - 1)},
+        {"a byte too many", good + 'x'},
+        {"length beyond any message", QByteArray("\x7f\xff\xff\xff", 4) + good.mid(4)},
+        {"count beyond the bytes", hugeCount},
+        {"path beyond the end", pathPastTheEnd},
+        {"not a hand-over", otherMagic},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(DecodeHandOver(c.bytes).has_value()) << c.name;
+}
