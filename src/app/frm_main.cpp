@@ -127,8 +127,8 @@ frmMain::frmMain(Services &services, QWidget *parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Glyphor"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     setWindowIcon(QApplication::windowIcon());
     setAcceptDrops(true);
     vsPrinter1 = std::make_unique<PrintDocument>(services.printer);
@@ -261,34 +261,18 @@ void frmMain::createControls()
 
 void frmMain::placeControls()
 {
-    const double dpi = logicalDpiX();
-    centralWidget()->setFixedSize(TwipsRect(0, 0, 5445, 5955, dpi).size());
-    tabBy->setGeometry(TwipsRect(60, 60, 5325, 2835, dpi));
-    Picture1->setGeometry(TwipsRect(120, 450, 5085, 1875, dpi));
-    grdFonts->setGeometry(0, 0, Picture1->width(), Picture1->height());
-    lblFIIW->move(TwipsRect(2400, 2400, 0, 0, dpi).topLeft());
-    Picture2->setGeometry(TwipsRect(120, 450, 1845, 1875, dpi));
-    grdFiles->setGeometry(0, 0, Picture2->width(), Picture2->height());
-    dirDirectory->setGeometry(TwipsRect(2070, 450, 3135, 1830, dpi));
-    drvDrive->setGeometry(TwipsRect(2070, 2400, 3135, 315, dpi));
-    lblFileName->move(TwipsRect(120, 390, 0, 0, dpi).topLeft());
-    Frame1->setGeometry(TwipsRect(60, 2940, 5325, 2715, dpi));
-    lblFontName->move(TwipsRect(150, 345, 0, 0, dpi).topLeft());
+    // The first size is the design's; the window grows from it, never
+    // smaller (frm_main_layout.cpp).
+    centralWidget()->setMinimumSize(FirstClientSize());
+    centralWidget()->resize(FirstClientSize());
+    layoutControls();
     SetTypefaceCaption(lblFontName->text());
-    txtFontName->setGeometry(TwipsRect(1260, 300, 2265, 285, dpi));
-    Label1_0->adjustSize();
-    Label1_0->move(TwipsRect(3810, 345, 0, 0, dpi).topLeft()
-                   - QPoint(Label1_0->width() - TwipsToPixels(765, dpi), 0));
-    txtFontSize->setGeometry(TwipsRect(4620, 308, 345, 285, dpi));
-    vscSize->setGeometry(TwipsRect(5010, 300, 165, 300, dpi));
-    txtDisp->setGeometry(TwipsRect(150, 690, 5025, 1875, dpi));
-    lblStatusBar->setGeometry(TwipsRect(0, 5700, 5445, 255, dpi));
     for (QWidget *w : std::initializer_list<QWidget *>{Picture1, lblFIIW, Picture2, dirDirectory,
                                                        drvDrive})
         w->raise();
     showTabControls(0);
     adjustSize();
-    setFixedSize(size());
+    setMinimumSize(size());
 }
 
 void frmMain::showTabControls(int tab)
@@ -502,6 +486,8 @@ void frmMain::Form_Load(const std::function<void()> &whenPlaced)
         SettingsStore &store = m_services.settings;
         const QString top = settingKeyValue(store, QStringLiteral("frmMainTop"));
         const QString left = settingKeyValue(store, QStringLiteral("frmMainLeft"));
+        const QString width = settingKeyValue(store, QStringLiteral("frmMainWidth"));
+        const QString height = settingKeyValue(store, QStringLiteral("frmMainHeight"));
         // Read whole: the size box keeps only two characters of it.
         const QString storedFontSize = settingKeyValue(store, QStringLiteral("FontSize"));
         const QString tab = settingKeyValue(store, QStringLiteral("Tab"));
@@ -527,6 +513,7 @@ void frmMain::Form_Load(const std::function<void()> &whenPlaced)
         }
         m_loadedSettings.insert(QStringLiteral("FontSize"));
 
+        restoreWindowSize(width, height);
         const QRect screen = QApplication::primaryScreen()->availableGeometry();
         if (top.isEmpty() || left.isEmpty() || Val(top) <= 0 || Val(left) <= 0
             || !cornerOnAScreen(Val(left), Val(top), logicalDpiX(), logicalDpiY())) {
@@ -534,7 +521,8 @@ void frmMain::Form_Load(const std::function<void()> &whenPlaced)
         } else {
             move(TwipsToPixels(Val(left), logicalDpiX()), TwipsToPixels(Val(top), logicalDpiY()));
         }
-        m_loadedSettings.unite({QStringLiteral("frmMainTop"), QStringLiteral("frmMainLeft")});
+        m_loadedSettings.unite({QStringLiteral("frmMainTop"), QStringLiteral("frmMainLeft"),
+                                QStringLiteral("frmMainWidth"), QStringLiteral("frmMainHeight")});
 
         m_g.FontDir = withTrailingSlash(m_services.system.FontDir());
 
@@ -665,6 +653,7 @@ void frmMain::Form_Unload()
             save(QStringLiteral("frmMainTop"), singleText(top));
         if (left > 0 && left < PixelsToTwips(screen.width(), logicalDpiX()))
             save(QStringLiteral("frmMainLeft"), singleText(left));
+        saveWindowSize(save);
         save(QStringLiteral("FontSize"), txtFontSize->text());
         save(QStringLiteral("Characters"), txtDisp->toPlainText());
         save(QStringLiteral("Tab"), QString::number(Tab()));
@@ -708,6 +697,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != this)
         return QMainWindow::eventFilter(watched, event);
+
+    if (event->type() == QEvent::Resize && watched == centralWidget())
+        layoutControls();
 
     // Files dragged over any control are the window's; a dragged text still
     // goes into a text box.

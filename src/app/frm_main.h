@@ -217,6 +217,17 @@ private:
     // The full paths of the checked rows of the font files view.
     QStringList checkedFontFiles() const;
 
+    // frm_main_layout.cpp: the window's size.
+    // The client area of the design, before the window grows.
+    QSize FirstClientSize() const;
+    // Places the controls for the client area's size: the design's places at
+    // the first size, the extra room to the lists, the preview box and the
+    // status line beyond it.
+    void layoutControls();
+    // The stored size (twips), when it is one and some screen holds it.
+    void restoreWindowSize(const QString &width, const QString &height);
+    void saveWindowSize(const std::function<void(const QString &, const QString &)> &save) const;
+
     // frm_main_open.cpp: opening from outside and drops.
     bool isFreeForOpening() const;
     void openPendingPaths();
@@ -269,6 +280,11 @@ private:
     QString CurrentFOTFile;
     QString LastInstalledTypeface;
     QString TabSampleText;
+    // The preview box's height in twips for the size fitting: the design's
+    // 1875 at the first size, more in a larger window.
+    int m_previewHeight = 1875;
+    bool m_laidOut = false;
+    bool m_refitPending = false;
     // Hand-overs waiting until the window is free.
     QList<QStringList> m_pendingOpen;
     // The print document all printing goes through.

@@ -33,9 +33,6 @@ namespace glyphor {
 
 namespace {
 
-// The preview box's height in twips; the measuring box stands for it.
-constexpr int PreviewHeight = 1875;
-
 // Writes the size box only when its text changes: a line edit given its own
 // text again drops the selection, and Enter must leave the size selected.
 void setSizeText(QLineEdit &box, const QString &text)
@@ -77,11 +74,11 @@ void frmMain::FitAndShow(bool bold, bool italic)
     // A size that rounds to nothing (".4") is shown at the smallest size.
     int size = std::clamp(RoundHalfEven(Val(txtFontSize->text())), SmallestPointSize,
                           LargestPointSize);
-    if (txtCheckHeight.Height() > PreviewHeight) {
+    if (txtCheckHeight.Height() > m_previewHeight) {
         BusyPointer busy(*this);
         lblStatusBar->setText(QStringLiteral(" Size too large; finding maximum size for the font..."));
         QCoreApplication::processEvents();
-        size = FitPointSize(txtCheckHeight, size, PreviewHeight);
+        size = FitPointSize(txtCheckHeight, size, m_previewHeight);
         lblStatusBar->clear();
     }
     setSizeText(*txtFontSize, QString::number(size));
@@ -102,7 +99,7 @@ void frmMain::vscSize_Change()
         const double requested = Val(txtFontSize->text());
         if (requested > 0) {
             txtCheckHeight.SetFontSize(requested);
-            if (txtCheckHeight.Height() > PreviewHeight)
+            if (txtCheckHeight.Height() > m_previewHeight)
                 CheckAndChangeHeight();
             else
                 SetDispFontSize(requested);
