@@ -3,6 +3,7 @@
 // that ends at once touches nothing.
 #include "app/frm_main.h"
 #include "app/frm_startup.h"
+#include "fake_instance_channel.h"
 #include "main_window_fixture.h"
 #include "platform/instance_lock.h"
 #include "test_environment.h"
@@ -53,7 +54,8 @@ TEST(StartupLeftovers, TheOnlyInstanceRemovesWhatKilledRunsLeft)
         InstanceLock running(lockPath);
         ASSERT_TRUE(running.TryAcquire());
         InstanceLock second(lockPath);
-        frmStartup splash(*f.services, second, {});
+        FakeInstanceChannel channel;
+        frmStartup splash(*f.services, second, channel, {});
         ASSERT_EQ(splash.Form_Load(), nullptr);
         for (const QString &path : partials)
             EXPECT_TRUE(QFileInfo::exists(path)) << "a running instance may still write " << path.toStdString();
@@ -61,7 +63,8 @@ TEST(StartupLeftovers, TheOnlyInstanceRemovesWhatKilledRunsLeft)
     }
 
     InstanceLock only(lockPath);
-    frmStartup splash(*f.services, only, {});
+    FakeInstanceChannel channel;
+    frmStartup splash(*f.services, only, channel, {});
     const auto main = splash.Form_Load();
     ASSERT_NE(main, nullptr);
     for (const QString &path : partials)
