@@ -491,7 +491,8 @@ TEST(Startup, ShowsTheMainWindowInItsPlaceBeforeFillingItsLists)
         }
     } watch(firstShown);
     qApp->installEventFilter(&watch);
-    frmStartup splash(*f.services, lock, {});
+    FakeInstanceChannel channel;
+    frmStartup splash(*f.services, lock, channel, {});
     const auto main = splash.Form_Load();
     qApp->removeEventFilter(&watch);
 
