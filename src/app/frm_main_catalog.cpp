@@ -251,7 +251,7 @@ void frmMain::filFile_PathChange()
         files.SetEnabled(false);
 
         if (filFile.ListCount() == 0) {
-            files.SetBackColor(QApplication::palette().color(QPalette::Button));
+            files.SetBackColor(QPalette::Button);
             files.SetHighLight(false);
             files.SetCol(0);
             files.SetPicture(QImage());
@@ -268,7 +268,7 @@ void frmMain::filFile_PathChange()
             // The fill ends on the last row; the row that acts is the file
             // the preview shows.
             files.SetRow(std::max(filFile.ListIndex(), 0));
-            files.SetBackColor(Qt::white);
+            files.SetBackColor(QPalette::Base);
             files.SetHighLight(true);
             files.SetEnabled(true);
             restoreSavedSampleText();

@@ -5,14 +5,39 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace glyphor {
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
-    , BackColor(palette().color(QPalette::Button))
 {
     // The form's font ("MS Sans Serif" 8.25 bold) is inherited.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QColor PictureBox::Background() const
+{
+    return BackColor.isValid() ? BackColor : palette().color(QPalette::Button);
 }
 
 QImage &PictureBox::Image()
@@ -24,7 +49,7 @@ QImage &PictureBox::Image()
     if (m_image.size() != pixels || m_image.devicePixelRatio() != ratio) {
         QImage resized(pixels, QImage::Format_RGB32);
         resized.setDevicePixelRatio(ratio);
-        resized.fill(BackColor);
+        resized.fill(Background());
         if (!m_image.isNull()) {
             QPainter painter(&resized);
             painter.drawImage(0, 0, m_image);
@@ -43,7 +68,7 @@ void PictureBox::Clear()
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), BackColor);
+    painter.fillRect(event->rect(), Background());
     if (!m_image.isNull())
         painter.drawImage(0, 0, m_image);
     // The border is filled, not stroked, so it covers whole widget pixels
@@ -74,16 +99,24 @@ void DrawProgress(PictureBox &PictureBox, int Percent)
         painter.fillRect(QRectF(0, 0, X, H), PictureBox.FillColor);
         // The background starts where the bar ends: one twip further would
         // leave a stale column of pixels.
-        painter.fillRect(QRectF(X, 0, W - X, H), PictureBox.BackColor);
+        const QColor background = PictureBox.Background();
+        painter.fillRect(QRectF(X, 0, W - X, H), background);
         const QString label = QString::number(Percent) + u'%';
         painter.setFont(PictureBox.font());
         // Measured on the image itself, whose resolution may differ from the
         // screen's.
         const QFontMetrics metrics = painter.fontMetrics();
-        const int x = (W - metrics.horizontalAdvance(label)) / 2;
-        const int y = (H - metrics.height()) / 2;
+        const QPoint at((W - metrics.horizontalAdvance(label)) / 2, (H - metrics.height()) / 2 + metrics.ascent());
+        const QColor buttonText = PictureBox.palette().color(QPalette::ButtonText);
+        const QColor onBackground = contrast(buttonText, background) > contrast(PictureBox.ForeColor, background)
+                                        ? buttonText
+                                        : PictureBox.ForeColor;
+        painter.setClipRect(QRectF(0, 0, X, H));
         painter.setPen(PictureBox.ForeColor);
-        painter.drawText(QPoint(x, y + metrics.ascent()), label);
+        painter.drawText(at, label);
+        painter.setClipRect(QRectF(X, 0, W - X, H));
+        painter.setPen(onBackground);
+        painter.drawText(at, label);
     }
     PictureBox.update();
     QCoreApplication::processEvents();

@@ -17,7 +17,12 @@ public:
 
     QColor ForeColor = Qt::white;
     QColor FillColor = QColor(0, 0, 255);
+    // No colour of its own: the palette's button colour at each drawing, so
+    // the bar follows the desktop's colour scheme.
     QColor BackColor;
+
+    // The background drawn: BackColor, else the palette's button colour.
+    QColor Background() const;
 
     // The drawing surface, sized to the widget.
     QImage &Image();
@@ -33,7 +38,10 @@ private:
 };
 
 // Paints a percentage bar with its centred label into box, then lets pending
-// events run, which is where a Cancel click of a long operation is seen.
+// events run, which is where a Cancel click of a long operation is seen. The
+// label is in the ForeColor over the bar; over the background, where the
+// ForeColor may not stand out (white on a light grey), it is in the
+// ForeColor or the palette's button text colour, whichever stands out more.
 void DrawProgress(PictureBox &PictureBox, int Percent);
 
 } // namespace glyphor

@@ -39,14 +39,17 @@ public:
         if (!picture.isNull()) {
             QRect target(QPoint(0, 0), picture.size());
             target.moveCenter(cell.rect.center());
-            painter->save();
+            QPalette colours = cell.palette;
+            if (!(cell.state & QStyle::State_Enabled))
+                colours.setCurrentColorGroup(QPalette::Disabled);
+            else
+                colours.setCurrentColorGroup((cell.state & QStyle::State_Active) ? QPalette::Active
+                                                                                 : QPalette::Inactive);
             // The picture fills most of its cell, so on the current cell it
             // takes on the highlight, else the current row could not be seen
             // while the box column is current.
-            if (cell.state & QStyle::State_Selected)
-                painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-            painter->drawImage(target.topLeft(), picture);
-            painter->restore();
+            painter->drawImage(target.topLeft(),
+                               CheckPictureInPalette(picture, colours, cell.state & QStyle::State_Selected));
         }
     }
 };
@@ -159,9 +162,8 @@ void Grid::applyLayoutProperties()
     applyColumnWidths();
     setShowGrid(m_model->GridLines());
     setEnabled(m_model->Enabled());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, m_model->BackColor());
-    setPalette(colours);
+    // The ground between and behind the cells; the cells draw on it.
+    viewport()->setBackgroundRole(m_model->BackColor());
     if (m_model->HighLight()) {
         setSelectionMode(QAbstractItemView::SingleSelection);
         if (currentIndex().isValid())

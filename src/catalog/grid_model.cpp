@@ -310,16 +310,16 @@ void GridModel::SetEnabled(bool on)
     Q_EMIT layoutPropertiesChanged();
 }
 
-QColor GridModel::BackColor() const
+QPalette::ColorRole GridModel::BackColor() const
 {
     return m_backColor;
 }
 
-void GridModel::SetBackColor(const QColor &color)
+void GridModel::SetBackColor(QPalette::ColorRole role)
 {
-    if (color == m_backColor)
+    if (role == m_backColor)
         return;
-    m_backColor = color;
+    m_backColor = role;
     Q_EMIT layoutPropertiesChanged();
 }
 

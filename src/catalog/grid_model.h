@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QColor>
+#include <QPalette>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -75,8 +75,11 @@ public:
     void SetHighLight(bool on);
     bool Enabled() const;
     void SetEnabled(bool on);
-    QColor BackColor() const;
-    void SetBackColor(const QColor &color);
+    // The background is a colour of the desktop's palette, so that a dark
+    // colour scheme's text stays readable on it: Base for the lists' white
+    // ground, Button for the button face.
+    QPalette::ColorRole BackColor() const;
+    void SetBackColor(QPalette::ColorRole role);
 
     // The control's width in twips, set by the widget that shows the model.
     int Width() const;
@@ -111,7 +114,7 @@ private:
     bool m_gridLines = true;
     bool m_highLight = true;
     bool m_enabled = true;
-    QColor m_backColor = Qt::white;
+    QPalette::ColorRole m_backColor = QPalette::Base;
     int m_width = 0;
     int m_height = 0;
 };

@@ -1,10 +1,15 @@
 #include "base/draw_progress.h"
+#include "dark_palette.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using namespace glyphor;
 
@@ -66,6 +71,60 @@ TEST(DrawProgress, LabelIsCentredInTheForeColour)
     ASSERT_GE(last, first);
     EXPECT_NEAR((first + last) / 2.0, image.width() / 2.0, 2.0);
     EXPECT_GT(first, 40);
+}
+
+namespace {
+
+// The label's pixels of box that differ from the colour ground and are
+// wanted, counted between columns from and to.
+int labelPixels(PictureBox &box, const QColor &ground, int from, int to, const std::function<bool(QColor)> &wanted)
+{
+    const QImage &image = box.Image();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = from; x < to; ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            count += colour != ground && wanted(colour);
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(DrawProgress, FollowsThePaletteAndTheLabelStandsOutOnBothParts)
+{
+    struct Case
+    {
+        const char *name;
+        bool dark;
+    };
+    for (const Case &c : {Case{"light palette", false}, Case{"dark palette", true}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<test::DarkPalette> dark;
+        if (c.dark)
+            dark.emplace();
+        PictureBox box;
+        box.resize(163, 21);
+        const QColor button = QApplication::palette().color(QPalette::Button);
+        const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
+        EXPECT_EQ(box.Background(), button);
+
+        // At 30 % the centred label stands on the background.
+        DrawProgress(box, 30);
+        EXPECT_EQ(topPixel(box, 162), button);
+        EXPECT_EQ(topPixel(box, 0), box.FillColor) << "the bar keeps its blue";
+        const auto readable = [&](QColor colour) {
+            return std::abs(colour.lightness() - button.lightness()) > 100;
+        };
+        EXPECT_GT(labelPixels(box, button, 163 * 30 / 100 + 1, 163, readable), 10)
+            << "the label in a colour that stands out from " << button.name().toStdString()
+            << " (button text " << buttonText.name().toStdString() << ")";
+
+        // At 100 % it stands on the bar, in white.
+        DrawProgress(box, 100);
+        const auto white = [](QColor colour) { return colour.lightness() > 200; };
+        EXPECT_GT(labelPixels(box, box.FillColor, 0, 163, white), 10);
+    }
 }
 
 TEST(DrawProgress, LetsPendingEventsRun)

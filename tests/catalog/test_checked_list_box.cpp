@@ -3,6 +3,7 @@
 #include "catalog/grid_model.h"
 #include "platform/runtime_error.h"
 
+#include <QPalette>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -471,6 +472,61 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckPictures, EachPictureHasItsOwnHandle)
 {
     EXPECT_NE(MakeCheckedPicture().cacheKey(), MakeUncheckedPicture().cacheKey());
+}
+
+TEST(CheckPictures, AreShownInThePalettesColoursKeepingTheirHandles)
+{
+    const QImage checked = MakeCheckedPicture();
+    const qint64 handle = checked.cacheKey();
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    QPalette dark;
+    const QColor base(0x1c, 0x1c, 0x1c), text(0xe8, 0xe8, 0xe8);
+    const QColor highlight(0x2a, 0x82, 0xda), highlightedText(Qt::white);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Highlight, highlight);
+    dark.setColor(QPalette::HighlightedText, highlightedText);
+
+    // On the light palette the box is the picture as made; its ground is
+    // left clear for the cell's own colour.
+    const QImage onLight = CheckPictureInPalette(checked, light, false);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            const bool ground = x < 2 || y < 2 || x > 12 || y > 12;
+            if (ground)
+                ASSERT_EQ(qAlpha(onLight.pixel(x, y)), 0) << x << "," << y;
+            else
+                ASSERT_EQ(onLight.pixel(x, y), checked.pixel(x, y)) << x << "," << y;
+        }
+
+    struct Case
+    {
+        const char *name;
+        bool highlighted;
+        QColor fill;
+        QColor ink;
+    };
+    for (const Case &c : {Case{"on the base colour", false, base, text},
+                          Case{"on the highlight", true, highlight, highlightedText}}) {
+        SCOPED_TRACE(c.name);
+        const QImage shown = CheckPictureInPalette(checked, dark, c.highlighted);
+        EXPECT_EQ(shown.pixelColor(3, 3), c.fill) << "inside the box";
+        EXPECT_EQ(shown.pixelColor(2, 7), c.ink) << "the dark edge";
+        EXPECT_EQ(shown.pixelColor(6, 9), c.ink) << "the tick";
+        const QColor lightEdge = shown.pixelColor(12, 7);
+        EXPECT_NE(lightEdge, c.fill);
+        EXPECT_NE(lightEdge, c.ink);
+        EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    }
+    EXPECT_EQ(checked.cacheKey(), handle);
+    EXPECT_EQ(checked.pixel(3, 3), White);
+
+    // Any other picture is shown as it is.
+    QImage other(15, 15, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    EXPECT_EQ(CheckPictureInPalette(other, dark, false).cacheKey(), other.cacheKey());
 }
 
 TEST_F(CheckedList, CheckedNamesListTheCheckedRowsWithoutMovingTheCurrentCell)

@@ -121,7 +121,7 @@ TEST_F(FontFilesView, ListsTheFontFilesOfTheFolderMatchingWithoutRegardToCase)
               (QStringList{"dejavu.ttf", "LIBSANS.TTF", "Serif.Ttf"}));
     EXPECT_EQ(w.TabCaption(1), QStringLiteral("TTF files (3)"));
     EXPECT_TRUE(ui(w).grdFiles->isEnabled());
-    EXPECT_EQ(ui(w).grdFiles->Model().BackColor(), QColor(Qt::white));
+    EXPECT_EQ(ui(w).grdFiles->Model().BackColor(), QPalette::Base);
     EXPECT_TRUE(ui(w).grdFiles->Model().HighLight());
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(ui(w).grdFiles->Model().CellPictureHandle(row, 0), MainWindowProbe::uncheckedHandle(w));
@@ -180,7 +180,7 @@ TEST_F(FontFilesView, FolderWithoutFontFilesShowsAGreyEmptyGridWithoutABox)
     EXPECT_EQ(grid.CellPictureHandle(0, 0), 0);
     EXPECT_FALSE(ui(w).grdFiles->isEnabled());
     EXPECT_FALSE(grid.HighLight());
-    EXPECT_EQ(grid.BackColor(), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(grid.BackColor(), QPalette::Button);
     EXPECT_EQ(ui(w).txtFontName->text(), QString());
     EXPECT_EQ(ui(w).txtDisp->toPlainText(), QString());
     EXPECT_EQ(ui(w).lblFileName->text(), QString());

@@ -3,6 +3,7 @@
 #include "catalog/checked_list_box.h"
 #include "catalog/grid.h"
 #include "catalog/grid_model.h"
+#include "dark_palette.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -102,12 +103,71 @@ TEST_F(GridWidget, LayoutFollowsTheModel)
 
     model().SetColWidth(1, 1500);
     model().SetGridLines(true);
-    model().SetBackColor(QColor(0, 0, 128));
+    model().SetBackColor(QPalette::Button);
     model().SetEnabled(false);
     EXPECT_EQ(grid->columnWidth(1), 100);
     EXPECT_TRUE(grid->showGrid());
-    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(grid->viewport()->backgroundRole(), QPalette::Button);
     EXPECT_FALSE(grid->isEnabled());
+}
+
+TEST_F(GridWidget, DrawsInTheColoursOfADarkPalette)
+{
+    test::DarkPalette dark;
+    fill(3);
+    // Row 0 checked, with its box the current cell.
+    model().SetRow(0);
+    model().SetCol(0);
+    list.DblClick();
+    ASSERT_EQ(model().CellPictureHandle(0, 0), checkedImage.cacheKey());
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto at = [&](const QPoint &point) { return shot.pixelColor(point); };
+    // The style shades the highlight a little.
+    const auto nearly = [](const QColor &seen, const QColor &wanted) {
+        return std::abs(seen.red() - wanted.red()) <= 8 && std::abs(seen.green() - wanted.green()) <= 8
+               && std::abs(seen.blue() - wanted.blue()) <= 8;
+    };
+    const auto pictureAt = [&](int row) {
+        QRect target(0, 0, CheckPictureSize, CheckPictureSize);
+        target.moveCenter(grid->visualRect(grid->model()->index(row, 0)).center());
+        return target.topLeft();
+    };
+
+    // Row 1: light text on the palette's base colour.
+    const QRect text = grid->visualRect(grid->model()->index(1, 1));
+    EXPECT_EQ(at(QPoint(text.right() - 2, text.center().y())), test::DarkPalette::Base);
+    int lightPixels = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x < text.left() + 60; ++x)
+            lightPixels += shot.pixelColor(x, y).lightness() > 160;
+    EXPECT_GT(lightPixels, 10) << "the text is drawn in the palette's light text colour";
+
+    // Its box: filled with the base colour, the edges in the text colour.
+    const QPoint box = pictureAt(1);
+    EXPECT_EQ(at(box + QPoint(0, 0)), test::DarkPalette::Base);
+    EXPECT_EQ(at(box + QPoint(5, 5)), test::DarkPalette::Base);
+    EXPECT_EQ(at(box + QPoint(2, 7)), test::DarkPalette::Text);
+    EXPECT_NE(at(box + QPoint(12, 7)), test::DarkPalette::Base) << "the light edge shows";
+
+    // The current cell's box on the highlight, its tick in the highlighted
+    // text colour.
+    const QPoint current = pictureAt(0);
+    EXPECT_TRUE(nearly(at(current + QPoint(0, 0)), test::DarkPalette::Highlight))
+        << at(current).name().toStdString();
+    EXPECT_EQ(at(current + QPoint(3, 10)), test::DarkPalette::Highlight);
+    EXPECT_EQ(at(current + QPoint(6, 9)), test::DarkPalette::HighlightedText);
+    EXPECT_EQ(at(current + QPoint(2, 7)), test::DarkPalette::HighlightedText);
+
+    // The grey ground of a list without files is the palette's button face.
+    model().SetBackColor(QPalette::Button);
+    model().SetRows(1);
+    QApplication::processEvents();
+    const QImage grey = grid->viewport()->grab().toImage();
+    EXPECT_EQ(grey.pixelColor(grey.width() - 3, grey.height() - 3), test::DarkPalette::Button);
+
+    // The rows are told checked by the picture as before.
+    EXPECT_EQ(model().CellPictureHandle(0, 0), checkedImage.cacheKey());
 }
 
 TEST_F(GridWidget, RowsAreHighEnoughForTheFontAndTheCheckPicture)

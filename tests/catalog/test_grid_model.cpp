@@ -265,11 +265,11 @@ TEST(GridModelSignals, LayoutPropertiesAreAnnounced)
     grid.SetGridLines(false);
     grid.SetHighLight(false);
     grid.SetEnabled(false);
-    grid.SetBackColor(Qt::yellow);
+    grid.SetBackColor(QPalette::Button);
     EXPECT_EQ(layout.count(), 5);
     EXPECT_EQ(grid.ColWidth(1), 900);
     EXPECT_FALSE(grid.GridLines());
     EXPECT_FALSE(grid.HighLight());
     EXPECT_FALSE(grid.Enabled());
-    EXPECT_EQ(grid.BackColor(), QColor(Qt::yellow));
+    EXPECT_EQ(grid.BackColor(), QPalette::Button);
 }
