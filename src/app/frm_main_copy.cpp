@@ -57,7 +57,7 @@ void frmMain::selCopytoDisk_Click()
         return;
     }
 
-    txtTemp = BrowseForDestination(m_services.dialogs);
+    txtTemp = BrowseForDestination(m_services.dialogs, m_g.LastDestination);
     if (m_g.CancelRequested == True || txtTemp.isEmpty()) {
         m_g.CancelRequested = False;
         return;

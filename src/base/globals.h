@@ -35,6 +35,7 @@ struct Globals
     QString FindPath;
     QString LastDrive;
     QString LastDir;
+    QString LastDestination; // the system chooser's last destination, for the run
     QString InternetBrowser;
     QString SavedSampleText;
     QString CommandLine; // the arguments as one text, joined by blanks

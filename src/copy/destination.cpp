@@ -4,9 +4,12 @@
 
 namespace glyphor {
 
-QString BrowseForDestination(Dialogs &dialogs)
+QString BrowseForDestination(Dialogs &dialogs, QString &lastDestination)
 {
-    return dialogs.BrowseForFolder(QStringLiteral("Select the destination folder"));
+    const QString chosen = dialogs.BrowseForFolder(QStringLiteral("Select the destination folder"), lastDestination);
+    if (!chosen.isEmpty())
+        lastDestination = chosen;
+    return chosen;
 }
 
 } // namespace glyphor

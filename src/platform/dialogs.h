@@ -39,7 +39,13 @@ struct OpenFileRequest
     QString title;
     QString filter;      // "Internet Browsers |*.exe": description, "|", patterns
     QString initialFile; // full path or empty
+    // Where the chooser opens when initialFile is empty or its folder is
+    // gone; when this is empty or gone too, the user's home folder.
+    QString initialFolder;
 };
+
+// The folder of the system's programs, where a chooser of a program opens.
+inline const QString ProgramsFolder = QStringLiteral("/usr/bin");
 
 // Everything that asks the user or shows the user something in a modal box.
 // Tests answer it from a script and read what was shown.
@@ -54,8 +60,10 @@ public:
     // The open-file chooser; nullopt when the user cancels.
     virtual std::optional<QString> OpenFile(const OpenFileRequest &request) = 0;
 
-    // The system folder chooser; "" when the user cancels.
-    virtual QString BrowseForFolder(const QString &title) = 0;
+    // The system folder chooser, opening at startFolder, or at the user's
+    // home folder when startFolder is empty or gone (never at the program's
+    // working folder); "" when the user cancels.
+    virtual QString BrowseForFolder(const QString &title, const QString &startFolder) = 0;
 
     // The About box: the program's icon, a caption and an extra text.
     virtual void About(const QString &appName, const QString &otherText) = 0;

@@ -3,7 +3,9 @@
 #include "platform/file_dialog_filter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 
@@ -64,6 +66,14 @@ QString plainLines(const QString &text)
     return result;
 }
 
+// folder when it is there, else the home folder.
+QString startFolder(const QString &folder)
+{
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    return QDir::homePath();
+}
+
 class QtDialogs final : public Dialogs
 {
 public:
@@ -97,17 +107,22 @@ public:
 
     std::optional<QString> OpenFile(const OpenFileRequest &request) override
     {
+        // A file in a folder that is there opens that folder with the file
+        // chosen; Qt would open a gone one at the working folder.
+        const bool fileFolderThere = !request.initialFile.isEmpty()
+                                     && QFileInfo(request.initialFile).absoluteDir().exists();
+        const QString start = fileFolderThere ? request.initialFile : startFolder(request.initialFolder);
         const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(),
-                                                            request.title, request.initialFile,
+                                                            request.title, start,
                                                             qtFileFilter(request.filter));
         if (chosen.isEmpty())
             return std::nullopt;
         return chosen;
     }
 
-    QString BrowseForFolder(const QString &title) override
+    QString BrowseForFolder(const QString &title, const QString &start) override
     {
-        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(),
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder(start),
                                                  QFileDialog::ShowDirsOnly);
     }
 

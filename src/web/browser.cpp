@@ -74,6 +74,7 @@ void SetDefaultBrowser(const BrowserContext &context)
         OpenFileRequest request;
         request.filter = QStringLiteral("Internet Browsers |*.exe");
         request.initialFile = g.InternetBrowser;
+        request.initialFolder = ProgramsFolder;
         const std::optional<QString> chosen = context.dialogs.OpenFile(request);
         g.InternetBrowser = chosen.value_or(QString());
     });

@@ -174,6 +174,26 @@ TEST_F(CopyCommand, NothingHappensWithoutACheckOrADestination)
     EXPECT_TRUE(w.menuBar()->isEnabled());
 }
 
+TEST_F(CopyCommand, TheChooserOpensAtTheLastDestination)
+{
+    frmMain &w = load();
+    check(w, {QStringLiteral("DejaVu Serif")});
+    copy(w); // cancelled: no destination yet
+    f.dialogs.folderAnswers = {destination};
+    copy(w);
+    copy(w); // cancelled again
+    copy(w);
+    QStringList starts;
+    for (const FakeDialogs::Shown &shown : f.dialogs.shown) {
+        if (shown.kind == QLatin1String("BrowseForFolder"))
+            starts << shown.prompt;
+    }
+    // Given no folder the first times, the chooser opens at home; a cancel
+    // keeps the last destination.
+    EXPECT_EQ(starts, (QStringList{QString(), QString(), destination, destination}));
+    EXPECT_EQ(copied().size(), 1);
+}
+
 TEST_F(CopyCommand, OnlyScreenFontsCopyNothingAndNameThemAll)
 {
     frmMain &w = load();

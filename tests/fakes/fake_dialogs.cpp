@@ -41,9 +41,9 @@ std::optional<QString> FakeDialogs::OpenFile(const OpenFileRequest &request)
     return answer;
 }
 
-QString FakeDialogs::BrowseForFolder(const QString &title)
+QString FakeDialogs::BrowseForFolder(const QString &title, const QString &startFolder)
 {
-    shown.push_back({QStringLiteral("BrowseForFolder"), {}, 0, title});
+    shown.push_back({QStringLiteral("BrowseForFolder"), startFolder, 0, title});
     if (onShow)
         onShow(shown.back());
     if (folderAnswers.empty())

@@ -18,14 +18,14 @@ public:
     struct Shown
     {
         QString kind; // "MsgBox", "OpenFile", "BrowseForFolder", "About"
-        QString prompt;
+        QString prompt; // the chooser's filter, the folder chooser's start folder
         int buttons = 0;
         QString title;
     };
 
     int MsgBox(const QString &prompt, int buttons, const QString &title) override;
     std::optional<QString> OpenFile(const OpenFileRequest &request) override;
-    QString BrowseForFolder(const QString &title) override;
+    QString BrowseForFolder(const QString &title, const QString &startFolder) override;
     void About(const QString &appName, const QString &otherText) override;
 
     // Answers used in order; when none is left a message box answers Ok (or

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -181,9 +182,44 @@ TEST(QtDialogsTest, CancelledChoosersGiveNothing)
             EXPECT_EQ(modal->windowTitle(), QString("Select a destination"));
             qobject_cast<QDialog *>(modal)->reject();
         });
-        EXPECT_EQ(makeQtDialogs()->BrowseForFolder("Select a destination"), QString());
+        EXPECT_EQ(makeQtDialogs()->BrowseForFolder("Select a destination", QString()), QString());
         EXPECT_TRUE(answerer.seen());
     }
+}
+
+TEST(QtDialogsTest, ChoosersOpenAtTheirStartFolderElseAtHomeNeverTheWorkingFolder)
+{
+    QTemporaryDir start;
+    ASSERT_TRUE(start.isValid());
+    const QString home = QDir::homePath();
+    const QString gone = start.filePath("gone");
+    ASSERT_NE(QDir::currentPath(), home);
+    const auto openedAt = [](const std::function<void()> &choose) {
+        QString folder;
+        ModalAnswerer answerer([&folder](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        choose();
+        EXPECT_TRUE(answerer.seen());
+        return folder;
+    };
+    const auto browse = [&](const QString &from) {
+        return openedAt([&] { makeQtDialogs()->BrowseForFolder("Select a destination", from); });
+    };
+    EXPECT_EQ(browse(start.path()), start.path());
+    EXPECT_EQ(browse(QString()), home);
+    EXPECT_EQ(browse(gone), home);
+
+    const auto open = [&](const QString &file, const QString &folder) {
+        return openedAt([&] { makeQtDialogs()->OpenFile({"Find Browser", "Internet Browsers |*.exe", file, folder}); });
+    };
+    EXPECT_EQ(open(QString(), start.path()), start.path());
+    EXPECT_EQ(open(gone + "/browser", start.path()), start.path());
+    EXPECT_EQ(open(QString(), QString()), home);
+    EXPECT_EQ(open(start.filePath("browser"), gone), start.path()) << "the file's folder";
 }
 
 TEST(QtDialogsTest, OpenFileReturnsTheChosenFile)

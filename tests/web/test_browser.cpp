@@ -148,6 +148,8 @@ TEST_F(BrowserTest, NoBrowserAnywhereLetsTheUserChooseOneOrCancel)
     ASSERT_EQ(dialogs.openFileRequests.size(), 1u);
     EXPECT_EQ(dialogs.openFileRequests[0].filter, "Internet Browsers |*.exe");
     EXPECT_EQ(dialogs.openFileRequests[0].initialFile, QString());
+    EXPECT_EQ(dialogs.openFileRequests[0].initialFolder, QStringLiteral("/usr/bin"))
+        << "the programs' folder, not the working folder";
     EXPECT_EQ(globals.InternetBrowser, QString());
     EXPECT_TRUE(pleaseNotes().empty());
     EXPECT_TRUE(chosen.notStarted());
