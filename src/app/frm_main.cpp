@@ -2,6 +2,7 @@
 
 #include "app/menu_keys.h"
 #include "base/conversions.h"
+#include "base/eliding_label.h"
 #include "base/error_advice.h"
 #include "base/error_trap.h"
 #include "base/form_tools.h"
@@ -97,26 +98,6 @@ QString singleText(double value)
     return QString::number(static_cast<float>(value), 'g', 7);
 }
 
-// The commands' shortcuts that also mean something in a text box and must
-// reach the command; the clipboard keys stay with the box, whose own cut,
-// copy and paste the Edit commands do anyway.
-bool isMenuKeyFirst(const QKeyEvent &key)
-{
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
-        return false;
-    switch (key.key()) {
-    case Qt::Key_A:
-    case Qt::Key_U:
-    case Qt::Key_P:
-    case Qt::Key_F:
-    case Qt::Key_R:
-    case Qt::Key_D:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 frmMain::frmMain(Services &services, QWidget *parent)
@@ -177,10 +158,9 @@ void frmMain::createControls()
 
     Picture2 = new QWidget(tabBy);
     Picture2->setObjectName(QStringLiteral("Picture2"));
+    // The lists' ground, as the grid's: the palette's base colour.
     Picture2->setAutoFillBackground(true);
-    QPalette white = Picture2->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Picture2->setPalette(white);
+    Picture2->setBackgroundRole(QPalette::Base);
     grdFiles = new Grid(Picture2);
     grdFiles->setObjectName(QStringLiteral("grdFiles"));
     dirDirectory = new DirListBox(tabBy);
@@ -231,7 +211,9 @@ void frmMain::createControls()
     txtDisp->setFont(dispFont);
     txtCheckHeight.SetFontName(dispFont.family());
 
-    lblStatusBar = new QLabel(client);
+    // A long path ("Printed to '...pdf'") shows elided in the middle, whole
+    // in its tooltip.
+    lblStatusBar = new ElidingLabel(client);
     lblStatusBar->setObjectName(QStringLiteral("lblStatusBar"));
     lblStatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
@@ -373,8 +355,10 @@ void frmMain::createMenus()
     mnuHelp->addSeparator();
     selAbout = action(mnuHelp, "selAbout", QStringLiteral("&About..."));
 
-    for (QMenu *menu : findChildren<QMenu *>())
+    for (QMenu *menu : findChildren<QMenu *>()) {
         UseAccessKeysOfUsableCommands(*menu);
+        ScrollWhenTallerThanTheScreen(*menu);
+    }
 
     connect(selExit, &QAction::triggered, this, &frmMain::selExit_Click);
     connect(selVisit, &QAction::triggered, this, &frmMain::selVisit_Click);
@@ -709,10 +693,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         return dragEvent(*event);
 
     if (event->type() == QEvent::ShortcutOverride) {
-        // The text boxes would keep Ctrl+A (select all) and Ctrl+U (erase)
-        // and so on for themselves; the window's commands come first.
+        // The text boxes would keep Ctrl+A (select all), Ctrl+U (erase), the
+        // clipboard keys and so on for themselves; the window's commands
+        // come first.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (isMenuKeyFirst(*key) && IsWindowShortcut(*key, *this)) {
+        if (IsWindowShortcut(*key, *this)) {
             event->ignore();
             return true;
         }
@@ -771,6 +756,13 @@ QPlainTextEdit *focusedTextEdit()
     return qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
 }
 
+// An empty selection leaves the clipboard cleared, holding nothing at all.
+void setClipboardText(QClipboard &clipboard, const QString &text)
+{
+    if (!text.isEmpty())
+        clipboard.setText(text);
+}
+
 } // namespace
 
 void frmMain::EditCut()
@@ -778,12 +770,12 @@ void frmMain::EditCut()
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     if (QLineEdit *edit = focusedLineEdit()) {
-        clipboard->setText(edit->selectedText());
+        setClipboardText(*clipboard, edit->selectedText());
         if (!edit->isReadOnly())
             edit->insert(QString());
     } else if (QPlainTextEdit *text = focusedTextEdit()) {
         QTextCursor cursor = text->textCursor();
-        clipboard->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+        setClipboardText(*clipboard, cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
         if (!text->isReadOnly()) {
             cursor.removeSelectedText();
             text->setTextCursor(cursor);
@@ -796,10 +788,10 @@ void frmMain::EditCopy()
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
     if (QLineEdit *edit = focusedLineEdit())
-        clipboard->setText(edit->selectedText());
+        setClipboardText(*clipboard, edit->selectedText());
     else if (QPlainTextEdit *text = focusedTextEdit())
-        clipboard->setText(
-            text->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+        setClipboardText(*clipboard,
+                         text->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
 }
 
 void frmMain::EditPaste()

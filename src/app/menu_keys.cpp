@@ -1,10 +1,13 @@
 #include "app/menu_keys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <utility>
 
@@ -71,7 +74,31 @@ private:
     QMenu &m_menu;
 };
 
+// The application's style, but for menus that scroll.
+class ScrollingMenuStyle : public QProxyStyle
+{
+public:
+    explicit ScrollingMenuStyle(QObject &owner)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+        setParent(&owner);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
+
+void ScrollWhenTallerThanTheScreen(QMenu &menu)
+{
+    menu.setStyle(new ScrollingMenuStyle(menu));
+}
 
 void UseAccessKeysOfUsableCommands(QMenu &menu)
 {

@@ -12,10 +12,18 @@ namespace glyphor {
 // disabled command that shares the key with a later one holds the key.)
 void UseAccessKeysOfUsableCommands(QMenu &menu);
 
+// Keeps menu on the screen however many commands it holds: a menu taller
+// than the screen scrolls in one column (arrows at its ends, the wheel and
+// the arrow keys move it), as the site and custom-text lists can make it;
+// left to some styles, it would spread over the screen in columns and run
+// off its edge.
+void ScrollWhenTallerThanTheScreen(QMenu &menu);
+
 // Whether the key press is the shortcut of an enabled command of window.
 // Text boxes have their own meanings for some of these keys (Ctrl+A selects
-// all, Ctrl+U erases the line); the window's commands come first, so a text
-// box must not claim such a key.
+// all, Ctrl+U erases the line, Ctrl+X, Ctrl+C and Ctrl+V their own cut, copy
+// and paste); the window's commands come first, so a text box must not claim
+// such a key.
 bool IsWindowShortcut(const QKeyEvent &event, const QWidget &window);
 
 } // namespace glyphor

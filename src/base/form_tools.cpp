@@ -2,14 +2,21 @@
 
 #include "base/error_advice.h"
 #include "base/error_trap.h"
+#include "base/twips.h"
 #include "platform/font_system.h"
 #include "platform/runtime_error.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,6 +59,84 @@ bool RunHandler(QWidget &form, const std::function<void()> &work,
     return false;
 }
 
+namespace {
+
+bool isEnterKey(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Watches a dialog for its first show and for Enter. A key the focused
+// control leaves alone reaches the dialog; a button that is not an automatic
+// default leaves Enter alone, and the dialog would give it to its default
+// button.
+class DialogWatcher : public QObject
+{
+public:
+    DialogWatcher(QDialog &dialog, DialogPlace place)
+        : QObject(&dialog)
+        , m_dialog(dialog)
+        , m_place(place)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_dialog)
+            return false;
+        if (event->type() == QEvent::Show && !m_placed) {
+            m_placed = placeDialog();
+        } else if (event->type() == QEvent::KeyPress && isEnterKey(*static_cast<QKeyEvent *>(event))) {
+            auto *button = qobject_cast<QPushButton *>(m_dialog.focusWidget());
+            if (button && button->isEnabled() && button->isVisible()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool placeDialog()
+    {
+        const QSize size = m_dialog.frameGeometry().size();
+        if (m_place == DialogPlace::AboveOwner) {
+            QWidget *owner = m_dialog.parentWidget();
+            if (!owner)
+                return false;
+            m_dialog.move(PlaceAboveCentre(owner->window()->frameGeometry(), size));
+            return true;
+        }
+        const QScreen *screen = m_dialog.screen() ? m_dialog.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return false;
+        const QRect outer = screen->geometry();
+        if (m_place == DialogPlace::AboveScreen)
+            m_dialog.move(PlaceAboveCentre(outer, size));
+        else
+            m_dialog.move(outer.left() + (outer.width() - size.width()) / 2,
+                          outer.top() + (outer.height() - size.height()) / 2);
+        return true;
+    }
+
+    QDialog &m_dialog;
+    DialogPlace m_place;
+    bool m_placed = false;
+};
+
+} // namespace
+
+void SetUpDialog(QDialog &dialog, DialogPlace place, bool closeBox)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::MSWindowsFixedSizeDialogHint;
+    if (closeBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    dialog.setWindowFlags(flags);
+    dialog.installEventFilter(new DialogWatcher(dialog, place));
+}
+
 QFont FormFont(FontSystem &fonts)
 {
     QFont font(fonts.ResolveFamily(QStringLiteral("MS Sans Serif")));
@@ -60,8 +145,25 @@ QFont FormFont(FontSystem &fonts)
     return font;
 }
 
+void PlaceLineLabel(QLabel &label, QPoint topLeft, int right, int bottom)
+{
+    const int height = label.fontMetrics().height() + 2 * (label.margin() + label.frameWidth());
+    const int top = std::min(topLeft.y(), bottom - height);
+    label.setGeometry(topLeft.x(), top, right - topLeft.x(), height);
+}
+
+void FitCaptionFont(QWidget &control, int width)
+{
+    QFont font = control.font();
+    while (control.sizeHint().width() > width && font.pointSizeF() - 0.25 >= 7.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        control.setFont(font);
+    }
+}
+
 void KeepCaptionsWhole(QWidget &form)
 {
+    const int edge = TwipsToPixels(CaptionEdgeTwips, form.logicalDpiX());
     const QList<QWidget *> controls = form.findChildren<QWidget *>();
     for (QWidget *control : controls) {
         QWidget *parent = control->parentWidget();
@@ -79,22 +181,28 @@ void KeepCaptionsWhole(QWidget &form)
         } else {
             continue;
         }
-        const int need = control->sizeHint().width();
         QRect place = control->geometry();
-        if (place.width() >= need && place.left() >= 0 && place.right() < parent->width())
-            continue;
-        if (growsLeft)
-            place.setLeft(std::max(0, place.right() + 1 - need));
-        else
-            place.setWidth(std::min(need, parent->width() - place.left()));
+        // A frame's title that the style draws above the frame's box takes
+        // room from the top of the frame: an option there would sit on the
+        // box's top edge.
+        if (auto *frame = qobject_cast<QGroupBox *>(parent); frame && !qobject_cast<QLabel *>(control)) {
+            const int top = frame->contentsRect().top();
+            if (place.top() < top && top + place.height() <= frame->height())
+                place.moveTop(top);
+        }
+        const int need = control->sizeHint().width();
+        if (place.width() < need) {
+            // Growing stops short of the parent's edge, or at the place the
+            // design gave it when that is nearer the edge.
+            if (growsLeft)
+                place.setLeft(std::max(std::min(edge, place.left()), place.right() + 1 - need));
+            else
+                place.setRight(std::min(std::max(parent->width() - 1 - edge, place.right()), place.left() + need - 1));
+        }
         control->setGeometry(place);
         // Held by the parent's edge: a slightly smaller font, down to a
         // size that still reads well.
-        QFont font = control->font();
-        while (control->sizeHint().width() > place.width() && font.pointSizeF() - 0.25 >= 7.0) {
-            font.setPointSizeF(font.pointSizeF() - 0.25);
-            control->setFont(font);
-        }
+        FitCaptionFont(*control, place.width());
     }
 }
 

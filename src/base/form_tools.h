@@ -4,7 +4,10 @@
 
 #include <functional>
 
+class QDialog;
 class QFont;
+class QLabel;
+class QPoint;
 class QWidget;
 
 namespace glyphor {
@@ -44,12 +47,43 @@ bool RunHandler(QWidget &form, const std::function<void()> &work,
 // family that stands for it.
 QFont FormFont(FontSystem &fonts);
 
+// Where a dialog is placed when it is first shown.
+enum class DialogPlace {
+    AboveOwner,  // centred on its owner window, a little above the middle
+    AboveScreen, // centred on the screen, a little above the middle
+    ScreenCentre // centred on the screen
+};
+
+// What every dialog of the program shares: a fixed dialog frame without
+// minimize or maximize box (owned by the main window, it stays out of the
+// task bar), with the close box and system menu unless closeBox is false;
+// its place, set once when it is first shown (the window frame is known
+// only then), so a dialog hidden and shown again stays where the user put
+// it; and Enter, which presses the button that has the focus and is left to
+// the default button only when no button has it.
+void SetUpDialog(QDialog &dialog, DialogPlace place, bool closeBox = true);
+
 // The forms' places were drawn for a narrower screen font than the stand-ins
 // Linux has: a label, check box or option whose caption would be cut gets the
-// width it needs, growing away from its aligned side and never past its
-// parent's edge; held by that edge, its font is made a little smaller (not
-// below 7 points) until the caption fits. Call it once the form's font is set
-// and its controls placed.
+// width it needs, growing away from its aligned side and stopping
+// CaptionEdgeTwips short of its parent's edge, so no caption touches it;
+// held there, its font is made a little smaller (not below 7 points) until
+// the caption fits. An option or check box in a frame whose title the style
+// draws above the frame's box is moved down into the box. Call it once the
+// form's font is set and its controls placed.
 void KeepCaptionsWhole(QWidget &form);
+
+// The room a caption keeps from its parent's edges.
+inline constexpr int CaptionEdgeTwips = 60;
+
+// Places a one-line label whose text changes (what an operation is doing,
+// a count) at its design place topLeft, running to right; where its line
+// would reach below bottom (the top of the control under it) it moves up.
+// With an ElidingLabel, a text longer than that shows elided in the middle.
+void PlaceLineLabel(QLabel &label, QPoint topLeft, int right, int bottom);
+
+// Makes control's font a little smaller (not below 7 points) until its
+// caption fits width.
+void FitCaptionFont(QWidget &control, int width);
 
 } // namespace glyphor

@@ -19,15 +19,6 @@
 
 namespace glyphor {
 
-namespace {
-
-bool isEnterKey(const QKeyEvent *key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-} // namespace
-
 TitledListDialog::TitledListDialog(Services &services, TitledListFile list, QString doubleQuoteRefused,
                                    QWidget *mainWindow)
     : QDialog(mainWindow)
@@ -35,11 +26,7 @@ TitledListDialog::TitledListDialog(Services &services, TitledListFile list, QStr
     , m_list(std::move(list))
     , m_doubleQuoteRefused(std::move(doubleQuoteRefused))
 {
-    // A fixed dialog frame without minimize or maximize box; as a dialog
-    // owned by the main window it stays out of the task bar.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpDialog(*this, DialogPlace::AboveOwner);
     setModal(true);
     setFont(FormFont(m_services.fonts));
 }
@@ -101,8 +88,12 @@ void TitledListDialog::PlaceLabel(QLabel &label, int rightTwips, int leftTwips, 
 {
     const double dpi = logicalDpiX();
     const int right = TwipsToPixels(rightTwips, dpi);
-    const int width = std::max(right - TwipsToPixels(leftTwips, dpi), label.sizeHint().width());
+    // Never nearer the form's edge than its captions keep; held there, the
+    // caption gets a slightly smaller font.
+    const int room = right - TwipsToPixels(CaptionEdgeTwips, dpi);
+    const int width = std::min(std::max(right - TwipsToPixels(leftTwips, dpi), label.sizeHint().width()), room);
     label.setGeometry(right - width, TwipsToPixels(topTwips, dpi), width, label.sizeHint().height());
+    FitCaptionFont(label, width);
 }
 
 void TitledListDialog::showList()
@@ -133,17 +124,6 @@ QStringList TitledListDialog::ListedTitles() const
     for (int row = 0; row < m_controls.list->count(); ++row)
         titles.append(m_controls.list->item(row)->text());
     return titles;
-}
-
-void TitledListDialog::showEvent(QShowEvent *event)
-{
-    // The window frame is known only once the window exists, and the place
-    // depends on the dialog's outer height.
-    if (!m_placed && parentWidget()) {
-        m_placed = true;
-        move(PlaceAboveCentre(parentWidget()->frameGeometry(), frameGeometry().size()));
-    }
-    QDialog::showEvent(event);
 }
 
 void TitledListDialog::done(int result)
@@ -249,15 +229,6 @@ void TitledListDialog::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::Cancel)) {
         m_controls.close->click();
         return;
-    }
-    // As on the system's dialogs, Enter presses the button that has the
-    // focus; in the second box it presses Add, the default button then.
-    if (isEnterKey(event)) {
-        auto *button = qobject_cast<QPushButton *>(focusWidget());
-        if (button && button->isEnabled()) {
-            button->click();
-            return;
-        }
     }
     QDialog::keyPressEvent(event);
 }

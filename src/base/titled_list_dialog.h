@@ -88,7 +88,8 @@ protected:
     void PlaceButtons(int topTwips) const;
     // Places a right-aligned caption before its box: its right edge at
     // rightTwips, its left edge at leftTwips or further left where its text
-    // needs the room, so a wider stand-in font does not run into the box.
+    // needs the room, so a wider stand-in font does not run into the box,
+    // but not nearer the form's edge than the captions keep.
     void PlaceLabel(QLabel &label, int rightTwips, int leftTwips, int topTwips) const;
 
     // The form's second box: its text as the list file keeps it, showing a
@@ -100,7 +101,6 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void list_Click();
@@ -114,7 +114,6 @@ private:
     QString m_doubleQuoteRefused;
     Controls m_controls;
     bool m_closed = false;
-    bool m_placed = false;
 };
 
 } // namespace glyphor

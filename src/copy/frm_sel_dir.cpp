@@ -1,6 +1,7 @@
 #include "copy/frm_sel_dir.h"
 
 #include "base/error_advice.h"
+#include "base/form_tools.h"
 #include "base/twips.h"
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
@@ -22,9 +23,7 @@ frmSelDir::frmSelDir(SystemInfo &system, Dialogs &dialogs, const QFont &formFont
 {
     setObjectName(QStringLiteral("frmSelDir"));
     setWindowTitle(QStringLiteral("File destination"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpDialog(*this, DialogPlace::AboveOwner);
     setModal(true);
     setFont(formFont);
     QFont controlFont = formFont;
@@ -104,15 +103,6 @@ void frmSelDir::Form_Load(const QString &lastDrive, const QString &lastDir)
     }
     Drive1->SetDrive(Dir1->Path());
     txtCurrDir->setText(Dir1->Path());
-}
-
-void frmSelDir::showEvent(QShowEvent *event)
-{
-    if (!m_placed && parentWidget()) {
-        m_placed = true;
-        move(PlaceAboveCentre(parentWidget()->frameGeometry(), frameGeometry().size()));
-    }
-    QDialog::showEvent(event);
 }
 
 void frmSelDir::Drive1_Change()

@@ -39,7 +39,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Load(const QString &lastDrive, const QString &lastDir);
@@ -53,7 +52,6 @@ private:
     QString m_destination;
     QString m_lastDrive;
     QString m_lastDir;
-    bool m_placed = false;
     bool m_restoringDrive = false;
 
     QLabel *Label1_1 = nullptr;

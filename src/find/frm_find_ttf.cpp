@@ -1,6 +1,7 @@
 #include "find/frm_find_ttf.h"
 
 #include "base/draw_progress.h"
+#include "base/eliding_label.h"
 #include "base/conversions.h"
 #include "base/error_advice.h"
 #include "base/error_trap.h"
@@ -28,7 +29,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -113,8 +113,10 @@ bool paintLines(QPagedPaintDevice &device, const QStringList &lines, const QFont
 
 } // namespace
 
-// Every entry claims the extent as its width, so the view's own scroll range
-// is the extent: entries wider than it are cut, none scrolls further.
+// Every entry claims the extent as the width of its text, so the view's own
+// scroll range is the extent with the margins the style draws beside an
+// entry's text: scrolled fully right, an entry as wide as the extent shows
+// whole; wider ones are cut, none scrolls further.
 class ExtentListBox::ExtentDelegate : public QStyledItemDelegate
 {
 public:
@@ -126,8 +128,15 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return QSize(m_list.m_extent, QStyledItemDelegate::sizeHint(option, index).height());
+        const int height = QStyledItemDelegate::sizeHint(option, index).height();
+        if (m_list.m_extent == 0)
+            return QSize(0, height);
+        // One pixel more for the part of a pixel the rounded extent drops.
+        return QSize(m_list.m_extent + 2 * textMargin() + 1, height);
     }
+
+    // The room the style leaves on either side of an entry's text.
+    int textMargin() const { return m_list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &m_list) + 1; }
 
 private:
     ExtentListBox &m_list;
@@ -167,9 +176,7 @@ frmFindTTF::frmFindTTF(Services &services, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFindTTF"));
     setWindowTitle(Caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpDialog(*this, DialogPlace::ScreenCentre);
     setModal(true);
     setFont(FormFont(m_services.fonts));
 
@@ -220,7 +227,8 @@ void frmFindTTF::createControls()
     cmdPrintList->setObjectName(QStringLiteral("cmdPrintList"));
     cmdPrintList->setEnabled(false);
 
-    lblStep = new QLabel(QStringLiteral("Step 0 of 4"), this);
+    lblStep = new ElidingLabel(this);
+    lblStep->setText(QStringLiteral("Step 0 of 4"));
     lblStep->setObjectName(QStringLiteral("lblStep"));
     lblStep->setEnabled(false);
     picProgressBar = new PictureBox(this);
@@ -286,27 +294,21 @@ void frmFindTTF::placeControls()
     lstTTFMatch->setGeometry(TwipsRect(150, 300, 3105, 2790, dpi));
     cmdPrintList->setGeometry(TwipsRect(2040, 3180, 1200, 375, dpi));
 
-    placeLabel(lblStep, 90, 4020);
-    picProgressBar->setGeometry(TwipsRect(990, 3960, 2565, 315, dpi));
+    // The stage's label shows the folder count of a whole disk ("Dirs:
+    // 1234567") whole: the bar, which ends where the design ends it, starts
+    // after the room that takes.
+    const int stepLeft = TwipsToPixels(90, dpi);
+    const int gap = TwipsToPixels(60, dpi);
+    int widest = 0;
+    for (const QString &text : {QStringLiteral("Step 0 of 4"), QStringLiteral("Dirs:  0000000")})
+        widest = std::max(widest, lblStep->fontMetrics().horizontalAdvance(text) + 2 * lblStep->margin());
+    const QRect bar = TwipsRect(990, 3960, 2565, 315, dpi);
+    const int barLeft = std::max(bar.left(), stepLeft + widest + gap);
+    picProgressBar->setGeometry(barLeft, bar.top(), bar.right() + 1 - barLeft, bar.height());
+    PlaceLineLabel(*lblStep, TwipsRect(90, 4020, 0, 0, dpi).topLeft(), barLeft - gap, height());
     cmdSearch->setGeometry(TwipsRect(4560, 3930, 1200, 375, dpi));
     cmdClose->setGeometry(TwipsRect(5910, 3930, 1200, 375, dpi));
     KeepCaptionsWhole(*this);
-}
-
-void frmFindTTF::showEvent(QShowEvent *event)
-{
-    // Centred exactly on the screen; the frame is known once the window is.
-    if (!m_placed) {
-        m_placed = true;
-        const QScreen *where = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (where) {
-            const QRect outer = where->geometry();
-            const QSize size = frameGeometry().size();
-            move(outer.left() + (outer.width() - size.width()) / 2,
-                 outer.top() + (outer.height() - size.height()) / 2);
-        }
-    }
-    QDialog::showEvent(event);
 }
 
 void frmFindTTF::Form_Load()

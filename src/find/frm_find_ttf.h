@@ -69,7 +69,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void createControls();
@@ -103,7 +102,6 @@ private:
     bool m_printing = false;
     bool m_closeWhenStopped = false;
     bool m_unloaded = false;
-    bool m_placed = false;
     int m_shownPercent = -1;
     QElapsedTimer m_sinceEvents;
     qint64 m_longestGap = 0;

@@ -1,7 +1,9 @@
 #include "print/frm_cancel.h"
 
 #include "base/draw_progress.h"
+#include "base/eliding_label.h"
 #include "base/error_trap.h"
+#include "base/form_tools.h"
 #include "base/twips.h"
 #include "platform/files.h"
 #include "platform/font_system.h"
@@ -36,17 +38,15 @@ frmCancel::frmCancel(const QFont &formFont, QWidget *mainWindow) : QDialog(mainW
 {
     setObjectName(QStringLiteral("frmCancel"));
     setWindowTitle(QStringLiteral("Creating and Printing fonts"));
-    // A fixed dialog border without a control box: no close button, no
-    // system menu.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    // Without a control box: no close button, no system menu.
+    SetUpDialog(*this, DialogPlace::AboveOwner, false);
     setFont(formFont);
     setCursor(Qt::ArrowCursor);
 
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setDefault(true);
-    lblAction = new QLabel(this);
+    lblAction = new ElidingLabel(this);
     lblAction->setObjectName(QStringLiteral("lblAction"));
     picProgressBar = new PictureBox(this);
     picProgressBar->setObjectName(QStringLiteral("picProgressBar"));
@@ -55,8 +55,10 @@ frmCancel::frmCancel(const QFont &formFont, QWidget *mainWindow) : QDialog(mainW
     const double dpi = logicalDpiX();
     setFixedSize(TwipsRect(0, 0, 3675, 1695, dpi).size());
     cmdCancel->setGeometry(TwipsRect(1200, 390, 1200, 375, dpi));
-    lblAction->move(TwipsRect(90, 1050, 0, 0, dpi).topLeft());
     picProgressBar->setGeometry(TwipsRect(60, 1320, 3555, 315, dpi));
+    // A long typeface name is elided, not run past the dialog's edge.
+    PlaceLineLabel(*lblAction, TwipsRect(90, 1050, 0, 0, dpi).topLeft(), width() - TwipsToPixels(90, dpi),
+                   picProgressBar->y());
     setTabOrder(cmdCancel, picProgressBar);
 }
 
@@ -65,7 +67,6 @@ frmCancel::~frmCancel() = default;
 void frmCancel::SetAction(const QString &text)
 {
     lblAction->setText(text);
-    lblAction->adjustSize();
 }
 
 void frmCancel::SetCancelEnabled(bool enabled)
@@ -102,15 +103,6 @@ void frmCancel::closeEvent(QCloseEvent *event)
     // Only its user closes it (Alt+F4 included), when the operation ends.
     if (event->spontaneous())
         event->ignore();
-}
-
-void frmCancel::showEvent(QShowEvent *event)
-{
-    if (!m_placed && parentWidget()) {
-        m_placed = true;
-        move(PlaceAboveCentre(parentWidget()->frameGeometry(), frameGeometry().size()));
-    }
-    QDialog::showEvent(event);
 }
 
 } // namespace glyphor

@@ -53,7 +53,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void cmdCancel_Click();
@@ -61,7 +60,6 @@ private:
     QPushButton *cmdCancel = nullptr;
     QLabel *lblAction = nullptr;
     PictureBox *picProgressBar = nullptr;
-    bool m_placed = false;
 };
 
 } // namespace glyphor

@@ -1,6 +1,7 @@
 #include "print/frm_print.h"
 
 #include "base/draw_progress.h"
+#include "base/eliding_label.h"
 #include "base/form_tools.h"
 #include "base/globals.h"
 #include "base/twips.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 namespace glyphor {
 
@@ -84,16 +84,13 @@ frmPrint::frmPrint(PrintRunServices services, PrintDialogHooks hooks, bool anyCh
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Print"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpDialog(*this, DialogPlace::AboveScreen);
     setModal(true);
     setFont(formFont);
 
     PrintRunView view;
     view.setAction = [this](const QString &text) {
         lblAction->setText(text);
-        lblAction->adjustSize();
     };
     view.drawProgress = [this](int percent) { DrawProgress(*picProgressBar, percent); };
     view.clearProgress = [this] { picProgressBar->Clear(); };
@@ -143,7 +140,7 @@ void frmPrint::createControls(bool anyChecked)
         optAllChecked[1]->setChecked(true);
     }
 
-    lblAction = new QLabel(this);
+    lblAction = new ElidingLabel(this);
     lblAction->setObjectName(QStringLiteral("lblAction"));
     picProgressBar = new PictureBox(this);
     picProgressBar->setObjectName(QStringLiteral("picProgressBar"));
@@ -181,10 +178,12 @@ void frmPrint::placeControls()
     Frame2->setGeometry(TwipsRect(90, 2790, 5445, 645, dpi));
     optAllChecked[0]->setGeometry(TwipsRect(300, 270, 1665, 225, dpi));
     optAllChecked[1]->setGeometry(TwipsRect(2190, 270, 1695, 225, dpi));
-    lblAction->move(TwipsRect(90, 3540, 0, 0, dpi).topLeft());
     picProgressBar->setGeometry(TwipsRect(90, 3750, 2445, 315, dpi));
     cmdPrint->setGeometry(TwipsRect(3030, 3720, 1200, 375, dpi));
     cmdCancel->setGeometry(TwipsRect(4320, 3720, 1200, 375, dpi));
+    // A long typeface name is elided, not run past the dialog's edge.
+    PlaceLineLabel(*lblAction, TwipsRect(90, 3540, 0, 0, dpi).topLeft(), width() - TwipsToPixels(90, dpi),
+                   std::min(picProgressBar->y(), cmdPrint->y()));
     KeepCaptionsWhole(*this);
 }
 
@@ -204,17 +203,6 @@ PrintStyle frmPrint::SelectedStyle() const
             return PrintStyle(k);
     }
     return PrintStyle::CharacterSet;
-}
-
-void frmPrint::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        if (screen)
-            move(PlaceAboveCentre(screen->geometry(), frameGeometry().size()));
-    }
-    QDialog::showEvent(event);
 }
 
 bool frmPrint::eventFilter(QObject *watched, QEvent *event)

@@ -50,7 +50,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void createControls(bool anyChecked);
@@ -65,7 +64,6 @@ private:
     PrintDialogHooks m_hooks;
     std::unique_ptr<PrintRun> m_run;
     bool m_running = false;
-    bool m_placed = false;
 
     QGroupBox *Frame1 = nullptr;
     std::array<QLabel *, 3> imgStyle{};

@@ -1,5 +1,10 @@
-// Every caption of every form is shown whole with the fonts Linux has.
+// Every caption of every form is shown whole with the fonts Linux has, or,
+// where a text can be longer than any room (a path, a typeface name), elided
+// in the middle with the whole text as its tooltip; none touches its
+// parent's edge or sits on a frame's title. Run at 1x and at
+// QT_SCALE_FACTOR=2.
 #include "app/frm_main.h"
+#include "base/eliding_label.h"
 #include "base/form_tools.h"
 #include "copy/frm_sel_dir.h"
 #include "main_window_fixture.h"
@@ -11,8 +16,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +29,35 @@
 namespace glyphor::test {
 namespace {
 
-// The captions of form that are cut, stand outside their parent or lie
-// under another control, one line each: "name 'text' width/needed at left".
+// The tooltip control shows when the pointer rests on it.
+QString tooltipOf(QWidget &control)
+{
+    QToolTip::hideText();
+    const QPoint centre = control.rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, control.mapToGlobal(centre));
+    QApplication::sendEvent(&control, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Whether an eliding label shows its text whole, or elided in the middle
+// (both ends kept) with the whole text as its tooltip.
+bool shownWholeOrElidedWithTip(ElidingLabel &label)
+{
+    if (!label.Elided())
+        return true;
+    const QString shown = label.ShownText();
+    const int dots = int(shown.indexOf(QChar(0x2026)));
+    return dots > 0 && dots < shown.size() - 1 && label.text().startsWith(shown.left(dots))
+           && label.text().endsWith(shown.mid(dots + 1)) && tooltipOf(label) == label.text();
+}
+
+// The captions of form that are cut, touch or pass their parent's edge, sit
+// on a frame's title or lie under another control, one line each: "name
+// 'text' width/needed at left".
 std::string cutCaptions(const QWidget &form)
 {
     QStringList cut;
-    for (const QWidget *control : form.findChildren<QWidget *>()) {
+    for (QWidget *control : form.findChildren<QWidget *>()) {
         QString text;
         bool wraps = false;
         if (const auto *label = qobject_cast<const QLabel *>(control)) {
@@ -39,9 +70,20 @@ std::string cutCaptions(const QWidget &form)
             continue;
         const QRect place = control->geometry();
         const QRect room = control->parentWidget()->rect();
-        const bool whole = wraps ? control->heightForWidth(place.width()) <= place.height()
-                                 : place.width() >= control->sizeHint().width();
-        if (!whole || place.left() < room.left() || place.right() > room.right()) {
+        auto *eliding = qobject_cast<ElidingLabel *>(control);
+        const bool whole = eliding ? shownWholeOrElidedWithTip(*eliding)
+                           : wraps ? control->heightForWidth(place.width()) <= place.height()
+                                   : place.width() >= control->sizeHint().width();
+        const auto *frame = qobject_cast<const QGroupBox *>(control->parentWidget());
+        const bool onTitle = frame && !qobject_cast<const QLabel *>(control)
+                             && place.top() < frame->contentsRect().top();
+        if (onTitle)
+            cut << QStringLiteral("%1 '%2' on the frame's title").arg(control->objectName(), text);
+        // A label in its own frame (the status line) has its room inside it.
+        const auto *asLabel = qobject_cast<const QLabel *>(control);
+        const bool framed = asLabel && asLabel->frameShape() != QFrame::NoFrame;
+        const bool touches = !framed && (place.left() <= room.left() || place.right() >= room.right());
+        if (!whole || touches) {
             cut << QStringLiteral("%1 '%2' %3/%4 at %5")
                        .arg(control->objectName(), text)
                        .arg(place.width())
@@ -105,9 +147,48 @@ TEST_F(Captions, TheProgressAndDestinationDialogsShowEveryCaptionWhole)
     frmCancel progress(font, &w);
     progress.show();
     EXPECT_EQ(cutCaptions(progress), "");
+    // What the copy does, with a long typeface name.
+    progress.SetAction(QStringLiteral("Copying font file(s) for 'Noto Traditional Nushu Regular Variable Test'"));
+    EXPECT_EQ(cutCaptions(progress), "");
     frmSelDir destination(f.system, f.dialogs, font, QStringLiteral("/"), QStringLiteral("/"), &w);
     destination.show();
     EXPECT_EQ(cutCaptions(destination), "");
+}
+
+TEST_F(Captions, TextsThatChangeStayWholeOrElidedInTheMiddle)
+{
+    frmMain &w = shown();
+    // The status line naming the printed file.
+    auto *status = w.findChild<QLabel *>(QStringLiteral("lblStatusBar"));
+    ASSERT_NE(status, nullptr);
+    status->setText(QStringLiteral(" Printed to '") + f.scratchDir()
+                    + QStringLiteral("Documents/Glyphor 2026-12-14 06-41-07.pdf'."));
+    EXPECT_EQ(cutCaptions(w), "");
+    auto *eliding = qobject_cast<ElidingLabel *>(status);
+    ASSERT_NE(eliding, nullptr);
+    EXPECT_TRUE(eliding->Elided()) << "the test's path is longer than the line";
+    EXPECT_TRUE(eliding->ShownText().endsWith(QStringLiteral("06-41-07.pdf'.")));
+
+    // The find dialog's folder count of a large disk, and the print
+    // dialog's action with a long typeface name.
+    std::string cut = "not driven";
+    const auto driven = driveNextModalDialog([&](QDialog &dialog) {
+        dialog.findChild<QLabel *>(QStringLiteral("lblStep"))->setText(QStringLiteral("Dirs:  10573"));
+        cut = cutCaptions(dialog);
+    });
+    w.findChild<QAction *>(QStringLiteral("selFindFont"))->trigger();
+    EXPECT_TRUE(*driven);
+    EXPECT_EQ(cut, "");
+
+    cut = "not driven";
+    const auto print = driveNextModalDialog([&](QDialog &dialog) {
+        dialog.findChild<QLabel *>(QStringLiteral("lblAction"))
+            ->setText(QStringLiteral("Creating font 'Noto Traditional Nushu Regular Variable Test Extra'"));
+        cut = cutCaptions(dialog);
+    });
+    w.findChild<QAction *>(QStringLiteral("selPrint"))->trigger();
+    EXPECT_TRUE(*print);
+    EXPECT_EQ(cut, "");
 }
 
 } // namespace

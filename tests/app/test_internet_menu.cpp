@@ -7,12 +7,16 @@
 #include "test_environment.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,41 @@ TEST_F(InternetMenu, StartUpListsEverySiteInFileOrderWithoutTheDialogsLimit)
     // The items stand after "Set default Internet browser...".
     const QList<QAction *> actions = ui(f.window()).selInternet->actions();
     EXPECT_EQ(actions.indexOf(siteItem(1)), actions.indexOf(command("selIB")) + 2);
+}
+
+TEST_F(InternetMenu, ALongSiteListStaysOnTheScreenAndScrolls)
+{
+    QByteArray file;
+    for (int i = 1; i <= 250; ++i)
+        file += "\"Site " + QByteArray::number(i) + "\",\"http://" + QByteArray::number(i) + "/\"\r\n";
+    load(file);
+    QMenu *menu = ui(f.window()).selInternet;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    menu->popup(screen.topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+
+    // It fits the screen and starts on it (Qt may place a scrolling menu a
+    // pixel lower than the screen's top edge allows).
+    const QRect place = menu->geometry();
+    EXPECT_LE(place.width(), screen.width());
+    EXPECT_LE(place.height(), screen.height());
+    EXPECT_TRUE(screen.contains(place.topLeft()) && screen.contains(place.topRight()))
+        << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    // One column: every command starts at the same place across.
+    const QList<QAction *> actions = menu->actions();
+    const int left = menu->actionGeometry(command("selVisit")).left();
+    for (QAction *action : actions) {
+        if (action->isVisible())
+            ASSERT_EQ(menu->actionGeometry(action).left(), left) << action->text().toStdString();
+    }
+    // The last site scrolls into view when it is reached.
+    QAction *last = siteItem(251);
+    ASSERT_EQ(last->text(), QStringLiteral("Site 250"));
+    EXPECT_FALSE(menu->rect().contains(menu->actionGeometry(last)));
+    menu->setActiveAction(last);
+    QApplication::processEvents();
+    EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(last)));
+    menu->close();
 }
 
 TEST_F(InternetMenu, ASiteItemOpensTheAddressOfTheLastRecordOfItsName)

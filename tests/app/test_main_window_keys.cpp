@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -72,6 +74,42 @@ TEST(MainWindowKeys, CommandShortcutsComeBeforeTheTextBoxes)
     EXPECT_FALSE(size->text().isEmpty()) << "the box erased its line instead";
     QTest::keyClick(size, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(checkAll.count(), 2);
+}
+
+TEST(MainWindowKeys, ClipboardKeysInATextBoxRunTheEditCommands)
+{
+    MainWindowFixture f;
+    frmMain &w = shownWindow(f);
+    QSignalSpy cut(ui(w).selCut, &QAction::triggered);
+    QSignalSpy copy(ui(w).selCopy, &QAction::triggered);
+    QSignalSpy paste(ui(w).selPaste, &QAction::triggered);
+    QClipboard *clipboard = QApplication::clipboard();
+
+    QPlainTextEdit *box = ui(w).txtDisp;
+    box->setPlainText(QStringLiteral("Sample"));
+    box->setFocus();
+    box->moveCursor(QTextCursor::End);
+    clipboard->setText(QStringLiteral("old"));
+    // Cut with nothing selected clears the clipboard and keeps the text.
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cut.count(), 1);
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    EXPECT_FALSE(clipboard->mimeData()->hasText());
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Sample"));
+
+    QLineEdit *size = ui(w).txtFontSize;
+    size->setFocus();
+    size->setText(QStringLiteral("24"));
+    size->selectAll();
+    QTest::keyClick(size, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copy.count(), 1);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("24"));
+    QTest::keyClick(size, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(cut.count(), 2);
+    EXPECT_TRUE(size->text().isEmpty());
+    QTest::keyClick(size, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(paste.count(), 1);
+    EXPECT_EQ(size->text(), QStringLiteral("24"));
 }
 
 TEST(MainWindowKeys, TheFontMenusAccessKeySkipsTheDisabledCommand)

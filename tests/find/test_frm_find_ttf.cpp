@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -295,10 +296,17 @@ TEST_F(FrmFindTTFTest, ASearchListsTheMatchesOnceAndComesBackToRest)
     const QString longest = entry(QStringLiteral("DejaVu Sans Mono"), tree + QStringLiteral("/b/mono.ttf"));
     const double width = QFontMetricsF(d->font()).horizontalAdvance(longest);
     EXPECT_EQ(matches(*d)->HorizontalExtent(), int(std::nearbyint(width)));
-    matches(*d)->resize(100, matches(*d)->height());
+    // Scrolled fully right, that entry shows whole: the range takes in the
+    // margins the style leaves beside an entry's text.
+    ExtentListBox *list = matches(*d);
+    list->resize(100, list->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(matches(*d)->horizontalScrollBar()->maximum(),
-              int(std::nearbyint(width)) - matches(*d)->viewport()->width());
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    const QRect item = list->visualRect(list->model()->index(int(entries(*d).indexOf(longest)), 0));
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const QRect text = item.adjusted(margin, 0, -margin, 0);
+    EXPECT_LT(text.right(), list->viewport()->width());
+    EXPECT_EQ(list->fontMetrics().elidedText(longest, Qt::ElideRight, text.width()), longest);
 
     // Another search, the font folder's file among its matches; then one that
     // finds nothing and leaves no scroll range and Print List disabled.

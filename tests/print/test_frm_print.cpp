@@ -214,6 +214,39 @@ TEST_F(FrmPrintTest, CancelWhileThePrintSystemHoldsTheJobKeepsThePagesAndTheDial
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(FrmPrintTest, EnterWorksTheFocusedButtonNotThePrintButton)
+{
+    input.rowNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
+    input.rowChecked = {false, false};
+    input.listCount = 2;
+    input.sizeText = QStringLiteral("10");
+    const auto form = makeDialog(false);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QPushButton *cmdPrint = child<QPushButton>(*form, "cmdPrint");
+    QPushButton *cmdCancel = child<QPushButton>(*form, "cmdCancel");
+
+    // Enter on Cancel while the run paints its bar cancels the run.
+    onReadInput = [&] {
+        QTimer::singleShot(0, cmdCancel, [&] {
+            ASSERT_EQ(QApplication::focusWidget(), cmdCancel);
+            QTest::keyClick(cmdCancel, Qt::Key_Return);
+        });
+    };
+    cmdPrint->setFocus();
+    QTest::keyClick(cmdPrint, Qt::Key_Return);
+    EXPECT_TRUE(printer->jobs.empty());
+    EXPECT_TRUE(form->isVisible());
+
+    // Enter on Close closes the dialog and prints nothing.
+    onReadInput = nullptr;
+    cmdCancel->setFocus();
+    QTest::keyClick(cmdCancel, Qt::Key_Return);
+    EXPECT_TRUE(printer->jobs.empty());
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST(FrmCancel, CancelEnterAndEscapeAskToCancelAndOnlyItsUserClosesIt)
 {
     QWidget mainWindow;
