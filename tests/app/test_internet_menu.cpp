@@ -98,8 +98,9 @@ TEST_F(InternetMenu, ALongSiteListStaysOnTheScreenAndScrolls)
     const QList<QAction *> actions = menu->actions();
     const int left = menu->actionGeometry(command("selVisit")).left();
     for (QAction *action : actions) {
-        if (action->isVisible())
+        if (action->isVisible()) {
             ASSERT_EQ(menu->actionGeometry(action).left(), left) << action->text().toStdString();
+        }
     }
     // The last site scrolls into view when it is reached.
     QAction *last = siteItem(251);

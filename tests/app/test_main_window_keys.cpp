@@ -94,7 +94,8 @@ TEST(MainWindowKeys, ClipboardKeysInATextBoxRunTheEditCommands)
     QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(cut.count(), 1);
     EXPECT_TRUE(clipboard->text().isEmpty());
-    EXPECT_FALSE(clipboard->mimeData()->hasText());
+    const QMimeData *held = clipboard->mimeData();
+    EXPECT_TRUE(held == nullptr || !held->hasText());
     EXPECT_EQ(box->toPlainText(), QStringLiteral("Sample"));
 
     QLineEdit *size = ui(w).txtFontSize;
