@@ -177,6 +177,9 @@ frmFindTTF::frmFindTTF(Services &services, QWidget *parent)
     setObjectName(QStringLiteral("frmFindTTF"));
     setWindowTitle(Caption);
     SetUpDialog(*this, DialogPlace::ScreenCentre);
+    // Unlike the other dialogs it grows: its list of matches takes the room.
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setModal(true);
     setFont(FormFont(m_services.fonts));
 
@@ -257,7 +260,10 @@ void frmFindTTF::createControls()
 void frmFindTTF::placeControls()
 {
     const double dpi = logicalDpiX();
-    setFixedSize(TwipsRect(0, 0, 7185, 4395, dpi).size());
+    // The design's size is the first and the smallest; a larger dialog gives
+    // the room to the list of matches (resizeEvent).
+    setMinimumSize(TwipsRect(0, 0, 7185, 4395, dpi).size());
+    resize(minimumSize());
 
     Frame1->setGeometry(TwipsRect(90, 90, 3465, 3705, dpi));
     // A step that the stand-in font makes too wide for the frame wraps, and
@@ -309,6 +315,29 @@ void frmFindTTF::placeControls()
     cmdSearch->setGeometry(TwipsRect(4560, 3930, 1200, 375, dpi));
     cmdClose->setGeometry(TwipsRect(5910, 3930, 1200, 375, dpi));
     KeepCaptionsWhole(*this);
+    for (QWidget *control : std::initializer_list<QWidget *>{Frame1, Frame2, lstTTFMatch, cmdPrintList, lblStep,
+                                                             picProgressBar, cmdSearch, cmdClose})
+        m_designPlaces.emplace_back(control, control->geometry());
+}
+
+void frmFindTTF::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const QSize extra = (size() - minimumSize()).expandedTo(QSize(0, 0));
+    const int dx = extra.width();
+    const int dy = extra.height();
+    for (const auto &[control, design] : m_designPlaces) {
+        QRect place = design;
+        if (control == Frame2 || control == lstTTFMatch)
+            place.adjust(0, 0, dx, dy);
+        else if (control == Frame1)
+            place.adjust(0, 0, 0, dy);
+        else if (control == cmdPrintList || control == cmdSearch || control == cmdClose)
+            place.translate(dx, dy);
+        else
+            place.translate(0, dy);
+        control->setGeometry(place);
+    }
 }
 
 void frmFindTTF::Form_Load()

@@ -7,6 +7,8 @@
 #include <QListWidget>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -69,6 +71,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The list of matches takes the room of a larger dialog; the buttons and
+    // the progress line keep to the bottom and right edges.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
@@ -97,6 +102,8 @@ private:
     void setPrinting(bool printing);
 
     Services &m_services;
+    // Where the controls that move or grow stand at the design's size.
+    std::vector<std::pair<QWidget *, QRect>> m_designPlaces;
     FontFileSearch m_search;
     bool m_searching = false;
     bool m_printing = false;

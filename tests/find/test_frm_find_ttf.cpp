@@ -231,6 +231,36 @@ TEST_F(FrmFindTTFTest, OpensCentredAtItsLayoutWithTheFourStepsAndAtRest)
     EXPECT_EQ(dir1(*d)->Path(), tree);
 }
 
+TEST_F(FrmFindTTFTest, ALargerDialogGivesTheRoomToTheMatchesAndNeverGetsSmaller)
+{
+    const auto d = open();
+    const double dpi = d->logicalDpiX();
+    const QSize first = TwipsRect(0, 0, 7185, 4395, dpi).size();
+    EXPECT_EQ(d->minimumSize(), first);
+    EXPECT_FALSE(d->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    const auto at = [&](const char *name) { return d->findChild<QWidget *>(QString::fromLatin1(name))->geometry(); };
+    const auto design = [&](int x, int y, int w, int h) { return TwipsRect(x, y, w, h, dpi); };
+    const QRect stepsBefore = at("Label1_0");
+    const QRect stepBefore = at("lblStep");
+
+    d->resize(first + QSize(240, 160));
+    QTest::qWait(20);
+    EXPECT_EQ(at("Frame2"), design(3690, 90, 3435, 3705).adjusted(0, 0, 240, 160));
+    EXPECT_EQ(at("lstTTFMatch"), design(150, 300, 3105, 2790).adjusted(0, 0, 240, 160));
+    EXPECT_EQ(at("cmdPrintList"), design(2040, 3180, 1200, 375).translated(240, 160));
+    EXPECT_EQ(at("cmdSearch"), design(4560, 3930, 1200, 375).translated(240, 160));
+    EXPECT_EQ(at("cmdClose"), design(5910, 3930, 1200, 375).translated(240, 160));
+    EXPECT_EQ(at("Frame1"), design(90, 90, 3465, 3705).adjusted(0, 0, 0, 160));
+    EXPECT_EQ(at("lblStep"), stepBefore.translated(0, 160));
+    EXPECT_EQ(at("Label1_0"), stepsBefore) << "the steps keep their places";
+
+    d->resize(first - QSize(50, 50));
+    QTest::qWait(20);
+    EXPECT_EQ(d->size(), first);
+    EXPECT_EQ(at("lstTTFMatch"), design(150, 300, 3105, 2790));
+    EXPECT_EQ(at("cmdClose"), design(5910, 3930, 1200, 375));
+}
+
 TEST_F(FrmFindTTFTest, OpensAtTheStoredFolderElseAtTheFontFolder)
 {
     struct Case
