@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 using namespace glyphor;
@@ -54,11 +56,18 @@ protected:
     }
 
     // Advance of text in twips, measured independently of the document.
+    // Measured at 1440 dots per inch, where a unit is a twip: at the screen's
+    // resolution full hinting rounds each advance up to whole pixels, and a
+    // line the document fitted would measure wider than it is.
     static double twipsWidth(const QString &family, double size, const QString &text)
     {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = int(std::lround(1440 / 0.0254));
+        device.setDotsPerMeterX(dotsPerMeter);
+        device.setDotsPerMeterY(dotsPerMeter);
         QFont font(family);
         font.setPointSizeF(size);
-        return QFontMetricsF(font).horizontalAdvance(text) * 1440.0 / QFontMetricsF(font).fontDpi();
+        return QFontMetricsF(font, &device).horizontalAdvance(text);
     }
 
     QTemporaryDir m_folder;
