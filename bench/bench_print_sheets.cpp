@@ -37,7 +37,7 @@ class SilentDialogs final : public Dialogs
 public:
     int MsgBox(const QString &, int, const QString &) override { return MbResult::Ok; }
     std::optional<QString> OpenFile(const OpenFileRequest &) override { return std::nullopt; }
-    QString BrowseForFolder(const QString &) override { return QString(); }
+    QString BrowseForFolder(const QString &, const QString &) override { return QString(); }
     void About(const QString &, const QString &) override {}
 };
 

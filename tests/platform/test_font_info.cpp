@@ -79,7 +79,7 @@ TEST_F(FontInfo, ReadsTheLicenceAndItsAddressOfLiberationSans)
 TEST_F(FontInfo, ReadsEachFaceOfACollection)
 {
     const QString path = write(QStringLiteral("pair.ttc"),
-                               collectionOf({readFontFile(DejaVuSans), readFontFile(LiberationSerif)}));
+                               collectionOf(QList<QByteArray>{readFontFile(DejaVuSans), readFontFile(LiberationSerif)}));
     EXPECT_EQ(m_source->FaceCount(path), 2);
     const FontFaceInfo first = m_source->ReadFace(path, 0);
     const FontFaceInfo second = m_source->ReadFace(path, 1);
@@ -183,7 +183,7 @@ TEST_F(FontInfo, DamagedAndForeignFilesCannotBeRead)
         {"table-beyond-end.ttf", beyondEnd},
         {"no-outlines.ttf", noOutlines},
         {"huge-collection.ttc", hugeCollection},
-        {"collection-cut-short.ttc", collectionOf({sans}).left(200)},
+        {"collection-cut-short.ttc", collectionOf(QList<QByteArray>{sans}).left(200)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
