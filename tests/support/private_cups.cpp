@@ -237,10 +237,16 @@ bool PrivateCups::start(const QString &queue)
         }
         QThread::msleep(20);
     }
-    if (!addQueue(queue) || !runTool({QStringLiteral("lpadmin"), QStringLiteral("-d"), queue})) {
-        m_error = QStringLiteral("cannot make the queue ") + queue;
-        stop();
-        return false;
+    // Just after it first answers, a scheduler on a busy machine can still
+    // refuse a request now and then; making a queue again only updates it.
+    clock.restart();
+    while (!addQueue(queue) || !runTool({QStringLiteral("lpadmin"), QStringLiteral("-d"), queue})) {
+        if (!alive(m_pid) || clock.elapsed() > 30000) {
+            m_error = QStringLiteral("cannot make the queue ") + queue;
+            stop();
+            return false;
+        }
+        QThread::msleep(100);
     }
     return true;
 }
