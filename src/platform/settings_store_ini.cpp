@@ -332,8 +332,13 @@ public:
         QString content;
         for (const IniLine &line : std::as_const(ini.lines))
             content += line.text + QLatin1Char('\n');
+        QByteArray bytes = content.toUtf8();
+        // A first line of the file's own that begins with U+FEFF would read
+        // back as a byte-order mark and lose it; a mark in front keeps it.
+        if (bytes.startsWith("\xef\xbb\xbf"))
+            bytes.prepend("\xef\xbb\xbf");
         QDir().mkpath(QFileInfo(path).absolutePath());
-        writeFileAtomically(path, content.toUtf8());
+        writeFileAtomically(path, bytes);
     }
 
 private:

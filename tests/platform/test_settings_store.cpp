@@ -199,6 +199,18 @@ TEST_F(SettingsStoreTest, WritesAValueWithOuterBlanksInQuotes)
 
 // A hand-written lower-case key is the program's key: it is read, and saving
 // updates that line instead of adding a second one.
+// Found by fuzzing: a second byte-order mark is the first line's own
+// character, so "[settings]" is no section; written back at the start of the
+// file it must not turn into a mark and make that line a section again.
+TEST_F(SettingsStoreTest, ALineBeginningWithAByteOrderMarkKeepsItWhenSaved)
+{
+    writeIni(QByteArray("\xef\xbb\xbf\xef\xbb\xbf[settings]\r\ntab = 2\n"));
+    m_store->SaveSetting(App, Section, "Tab", "1");
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Tab"), QString("1"));
+    m_store->SaveSetting(App, Section, "Tab", "3");
+    EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Tab"), QString("3"));
+}
+
 TEST_F(SettingsStoreTest, KeysAndSectionsMatchWithoutRegardToCase)
 {
     writeIni("[settings]\ntab=1\nshowfontcount = True\n");
