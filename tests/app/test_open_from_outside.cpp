@@ -79,7 +79,7 @@ protected:
         serif = copyFixture(LiberationSerif, fonts, QStringLiteral("b serif.ttf"));
         mono = copyFixture(DejaVuMono, fonts, QStringLiteral("c mono.TTF"));
         notes = writeFixture(fonts, QStringLiteral("notes.txt"), "not a font");
-        broken = writeFixture(fonts, QStringLiteral("broken.ttf"), QByteArray("\0\1\0\0 garbage", 14));
+        broken = writeFixture(fonts, QStringLiteral("broken.ttf"), QByteArrayLiteral("\0\1\0\0 garbage"));
     }
 
     // The program started with arguments, as the splash starts it.
