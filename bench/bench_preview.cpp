@@ -4,7 +4,8 @@
 // view, over every TrueType file of the installed Debian font packages:
 // the old resource removed, the new one made and added, the style read and
 // the size fitted. The counters median_ms and max_ms are the median and the
-// longest time per file; with 10,000 installed families
+// longest time per file, first_median_ms the median of each file's first
+// showing (the list is walked more than once); with 10,000 installed families
 // (GLYPHOR_EXTRA_FONT_DIR, see the README) the median should stay under
 // 10 ms and no file take over 50 ms.
 //
@@ -73,6 +74,9 @@ void BM_ShowFontFile(benchmark::State &state)
         return;
     }
     std::vector<double> times;
+    // A face shown again finds its font engine made; the first showing of
+    // each file is what a user walking a new folder waits for.
+    std::vector<double> firstTimes;
     int index = 0;
     for (auto _ : state) {
         index = (index + 1) % count;
@@ -80,11 +84,17 @@ void BM_ShowFontFile(benchmark::State &state)
         MainWindowProbe::filFile(w).SetListIndex(index);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         times.push_back(took.count());
+        if (static_cast<int>(times.size()) < count)
+            firstTimes.push_back(took.count());
     }
-    std::sort(times.begin(), times.end());
+    const auto median = [](std::vector<double> &values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
     state.counters["files"] = count;
-    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["median_ms"] = median(times);
     state.counters["max_ms"] = times.empty() ? 0.0 : times.back();
+    state.counters["first_median_ms"] = median(firstTimes);
 }
 
 // CheckAndChangeHeight asked for a size: range(0) is 99, or how many points
