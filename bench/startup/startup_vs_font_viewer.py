@@ -9,8 +9,13 @@ program counts as shown, filled and idle when its window is mapped and its
 CPU time has not moved for IDLE seconds; the time reported is from the start
 to its last CPU activity. Peak memory is the process's VmHWM.
 
+With FIRST_TEXT_BINARY (bench_first_text_window, built with the
+benchmarks) a Qt window with one label is measured in the same runs: what
+Qt itself spends before any text with this many fonts installed, the least
+Glyphor could take.
+
 Usage (inside an X session or under xvfb-run):
-    startup_vs_font_viewer.py GLYPHOR_BINARY FONT_FOLDER [RUNS]
+    startup_vs_font_viewer.py GLYPHOR_BINARY FONT_FOLDER [RUNS [FIRST_TEXT_BINARY]]
 """
 import os
 import statistics
@@ -87,6 +92,7 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     fonts = os.path.abspath(sys.argv[2])
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 3
+    first_text = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
     families = len([f for f in os.listdir(fonts) if f.endswith(".ttf")])
     with tempfile.TemporaryDirectory() as root:
         conf = os.path.join(root, "fonts.conf")
@@ -112,10 +118,14 @@ def main():
                              check=True).stdout.split()
         env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
 
-        results = {"glyphor": [], "gnome-font-viewer": []}
+        programs = [("glyphor", [binary], "Glyphor"),
+                    ("gnome-font-viewer", ["gnome-font-viewer"], "gnome-font-viewer")]
+        if first_text:
+            programs.append(("one-label Qt window", [first_text], "first-text-window"))
+        results = {name: [] for name, _, _ in programs}
         for _ in range(runs):
-            results["glyphor"].append(measure([binary], "Glyphor", env))
-            results["gnome-font-viewer"].append(measure(["gnome-font-viewer"], "gnome-font-viewer", env))
+            for name, command, title in programs:
+                results[name].append(measure(command, title, env))
         print("families: %d" % families)
         for name, values in results.items():
             seconds = statistics.median(v[0] for v in values)
@@ -129,6 +139,11 @@ def main():
         ratios = [g[2] / v[2] for g, v in zip(results["glyphor"], results["gnome-font-viewer"])]
         print("ratio glyphor / gnome-font-viewer to the window shown: median %.2f (runs: %s)"
               % (statistics.median(ratios), ", ".join("%.2f" % r for r in ratios)))
+        if first_text:
+            floor = [q[2] / v[2] for q, v in
+                     zip(results["one-label Qt window"], results["gnome-font-viewer"])]
+            print("ratio one-label Qt window / gnome-font-viewer to the window shown: median %.2f"
+                  " (runs: %s)" % (statistics.median(floor), ", ".join("%.2f" % r for r in floor)))
         print("load average: %s" % " ".join(open("/proc/loadavg").read().split()[:3]))
         subprocess.run(["kill", bus[1]])
 
