@@ -1,10 +1,12 @@
 #include "platform/font_system_face_files.h"
 
+#include "platform/app_font_match.h"
 #include "platform/leftovers.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -58,8 +60,10 @@ FaceFiles::FaceFiles(const QString &parent) : m_parent(parent)
 
 FaceFiles::~FaceFiles()
 {
-    if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+    if (m_folder.isEmpty())
+        return;
+    RemovePrivateFaceFolder(QFile::encodeName(m_folder));
+    QDir(m_folder).removeRecursively();
 }
 
 bool FaceFiles::makeFolder()
@@ -80,6 +84,8 @@ bool FaceFiles::makeFolder()
                                   + QStringLiteral("-XXXXXX")));
         if (::mkdtemp(pattern.data()) != nullptr) {
             m_folder = QFile::decodeName(pattern);
+            // Only this object's faces are ever in it.
+            AddPrivateFaceFolder(QFile::encodeName(QFileInfo(m_folder).absoluteFilePath()));
             return true;
         }
     }
