@@ -1,12 +1,10 @@
 #include "catalog/installed_typefaces.h"
 
-#include "base/text_match.h"
 #include "catalog/checked_list_box.h"
 #include "catalog/grid_model.h"
 #include "catalog/sorted_list.h"
 #include "platform/font_system.h"
 
-#include <QSet>
 
 namespace glyphor {
 
@@ -14,22 +12,11 @@ void LoadInstalledTypefaces(FontSystem &fonts, SortedList &lstFonts, GridModel &
 {
     lstFonts.Clear();
     EmptyGrid(grdFonts);
-    const QStringList names = fonts.ScreenFonts();
+    QStringList names = fonts.ScreenFonts();
+    names.removeAll(QString());
     // The exact-match search (whole entry, ignoring case) keeps the form met
     // first; the names kept are then sorted once.
-    QSet<QString> seen;
-    seen.reserve(names.size());
-    QStringList kept;
-    kept.reserve(names.size());
-    for (const QString &name : names) {
-        if (name.isEmpty())
-            continue;
-        const qsizetype before = seen.size();
-        seen.insert(CaseBlindKey(name));
-        if (seen.size() != before)
-            kept.append(name);
-    }
-    lstFonts.Assign(kept);
+    lstFonts.Assign(names, SortedList::Repeats::Drop);
 }
 
 void FillCheckedList(const SortedList &list, CheckedListBox &checkList)

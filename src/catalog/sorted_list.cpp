@@ -88,14 +88,18 @@ void SortedList::Insert(const QString &item)
     m_impl->insert(item);
 }
 
-void SortedList::Assign(const QStringList &items)
+void SortedList::Assign(const QStringList &items, Repeats repeats)
 {
     Clear();
     std::vector<std::pair<Key, QString>> sorted;
     sorted.reserve(static_cast<std::size_t>(items.size()));
+    m_impl->byFolded.reserve(items.size());
     for (const QString &item : items) {
+        auto &same = m_impl->byFolded[folded(item)];
+        if (repeats == Repeats::Drop && !same.empty())
+            continue;
         Key key{m_impl->collator.sortKey(item), m_impl->nextSerial++};
-        m_impl->byFolded[folded(item)].push_back(key);
+        same.push_back(key);
         sorted.emplace_back(std::move(key), item);
     }
     std::sort(sorted.begin(), sorted.end(),

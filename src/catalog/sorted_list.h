@@ -25,9 +25,14 @@ public:
     // AddItem for callers that do not need the index: saves the second walk
     // through the tree when a list is filled with many names.
     void Insert(const QString &item);
+    // Which of the items that equal an earlier one ignoring case Assign
+    // takes.
+    enum class Repeats { Keep, Drop };
     // Clear() and Insert() of every item in turn, with one sort instead of
-    // a search per item.
-    void Assign(const QStringList &items);
+    // a search per item; with Repeats::Drop an item is left out when an
+    // earlier one is equal to it ignoring case, as when the list is filled
+    // with the names its exact-match search does not find yet.
+    void Assign(const QStringList &items, Repeats repeats = Repeats::Keep);
     void RemoveItem(int index);
     int ListCount() const;
     QString List(int index) const; // "" out of range

@@ -104,6 +104,30 @@ TEST(SortedList, AssignGivesWhatInsertingEachItemGives)
     EXPECT_EQ(assigned.AddItem(QStringLiteral("c")), inserted.AddItem(QStringLiteral("c")));
 }
 
+// Dropping repeats gives what inserting each item gives when an item the
+// exact-match search already finds is left out.
+TEST(SortedList, AssignDroppingRepeatsKeepsEachTextsFirstForm)
+{
+    const ScopedDefaultLocale locale(english());
+    const QStringList items = {"m", "A", "M", "b", "Élan", "ÉLAN", "a", "z", "B", "Straße", "STRASSE"};
+    SortedList inserted;
+    for (const QString &item : items) {
+        if (!inserted.Contains(item))
+            inserted.Insert(item);
+    }
+    SortedList assigned;
+    assigned.Assign(items, SortedList::Repeats::Drop);
+
+    EXPECT_EQ(assigned.Items(), inserted.Items());
+    // Simple case folding, as the list box's search: ß is not "ss".
+    EXPECT_EQ(assigned.Items(), (QStringList{"A", "b", "Élan", "m", "STRASSE", "Straße", "z"}));
+    EXPECT_EQ(assigned.FindStringExact(QStringLiteral("strasse")), 4);
+    // A removed entry's text can be added again.
+    assigned.RemoveItem(0);
+    EXPECT_FALSE(assigned.Contains(QStringLiteral("a")));
+    EXPECT_EQ(assigned.AddItem(QStringLiteral("a")), 0);
+}
+
 struct FindCase
 {
     const char *name;
