@@ -268,6 +268,7 @@ public:
     QString ResolveFamily(const QString &family) override;
 
 private:
+    static QString matchedFamily(const QString &requested);
     // An addition of a resource file, counted.
     struct Addition
     {
@@ -323,6 +324,7 @@ private:
     QHash<QString, Registration> m_installedFaces;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
+    QHash<QString, QString> m_matched; // by the family asked of fontconfig
 };
 
 bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &resourcePath,
@@ -663,7 +665,6 @@ QString LinuxFontSystem::ResolveFamily(const QString &family)
     const auto known = m_resolved.constFind(family);
     if (known != m_resolved.constEnd())
         return *known;
-    QString resolved = family;
     // fontconfig knows the metric-compatible stand-ins of Arial and Times New
     // Roman; the old screen faces of the same design are sent to them.
     static const QHash<QString, QString> screenFaces = {
@@ -671,24 +672,33 @@ QString LinuxFontSystem::ResolveFamily(const QString &family)
         {QStringLiteral("ms serif"), QStringLiteral("Times New Roman")},
     };
     const QString asked = screenFaces.value(family.toLower(), family);
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
-    if (pattern) {
-        const QByteArray name = asked.toUtf8();
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-        FcDefaultSubstitute(pattern.get());
-        FcResult result = FcResultNoMatch;
-        std::unique_ptr<FcPattern, FcPatternDeleter> match(
-            FcFontMatch(nullptr, pattern.get(), &result));
-        FcChar8 *matched = nullptr;
-        if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) == FcResultMatch) {
-            const QString found = QString::fromUtf8(reinterpret_cast<const char *>(matched));
-            if (found.compare(family, Qt::CaseInsensitive) != 0)
-                resolved = found;
-        }
-    }
+    // A match goes over every installed font; a name asked for twice (the
+    // forms' font and the preview both ask for Arial) is matched once.
+    auto matched = m_matched.constFind(asked);
+    if (matched == m_matched.constEnd())
+        matched = m_matched.insert(asked, matchedFamily(asked));
+    const QString resolved =
+        matched->isEmpty() || matched->compare(family, Qt::CaseInsensitive) == 0 ? family : *matched;
     m_resolved.insert(family, resolved);
     return resolved;
+}
+
+// The family fontconfig gives for a requested one; empty when it gives none.
+QString LinuxFontSystem::matchedFamily(const QString &requested)
+{
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    if (!pattern)
+        return QString();
+    const QByteArray name = requested.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, FcPatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8 *matched = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) != FcResultMatch)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(matched));
 }
 
 } // namespace

@@ -105,6 +105,30 @@ protected:
     std::unique_ptr<FontSystem> m_fonts = makeLinuxFontSystem();
 };
 
+// The families the forms ask for by their old names, whatever the order in
+// which they are asked (a name fontconfig matched once is not matched again).
+TEST(ResolveFamily, NamesTheInstalledFamilyThatStandsForTheOneAsked)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms serif"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
+        // An installed family is itself, in the spelling asked for.
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("dejavu sans"), QStringLiteral("dejavu sans")},
+    };
+    for (const bool reversed : {false, true}) {
+        const std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const auto &[asked, family] = cases.at(reversed ? cases.size() - 1 - i : i);
+            EXPECT_EQ(fonts->ResolveFamily(asked), family) << asked.toStdString() << " " << reversed;
+            EXPECT_EQ(fonts->ResolveFamily(asked), family) << "again";
+        }
+    }
+}
+
 class PackageFontTest : public FontSystemTest, public ::testing::WithParamInterface<QString>
 {
 };
