@@ -1,4 +1,5 @@
 #include "app/app_identity.h"
+#include "app/application_font.h"
 #include "app/frm_main.h"
 #include "app/frm_startup.h"
 #include "base/globals.h"
@@ -39,12 +40,7 @@ int main(int argc, char **argv)
     Services services{globals,    *settings, *fonts,   *styleReader, *dialogs,
                       *processes, *system,   *printer, *fontInfo,    *trash};
 
-    // The desktop's default font is often a generic name ("Sans Serif") that
-    // only fontconfig knows; naming the family it stands for keeps Qt from
-    // trying every installed family to find it.
-    QFont font = QApplication::font();
-    font.setFamily(fonts->ResolveFamily(font.family()));
-    QApplication::setFont(font);
+    const ApplicationFontKeeper applicationFont(*fonts);
 
     InstanceLock lock;
     const auto channel = makeLocalSocketChannel();
