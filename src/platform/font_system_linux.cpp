@@ -126,17 +126,28 @@ struct FcFontSetDeleter
     void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
 };
 
+// fontconfig's best font for a family (any font for an empty one), with the
+// configuration's substitutions; null when there is none.
+std::unique_ptr<FcPattern, FcPatternDeleter> bestMatch(const QString &family)
+{
+    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    if (!pattern)
+        return nullptr;
+    if (!family.isEmpty()) {
+        const QByteArray name = family.toUtf8();
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    }
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    return std::unique_ptr<FcPattern, FcPatternDeleter>(FcFontMatch(nullptr, pattern.get(), &result));
+}
+
 // Some installed font file, for nudging Qt's font database; empty when
 // fontconfig knows none.
 QString anyInstalledFontFile()
 {
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
-    if (!pattern)
-        return QString();
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, FcPatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    const auto match = bestMatch(QString());
     FcChar8 *file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
         return QString();
@@ -686,15 +697,7 @@ QString LinuxFontSystem::ResolveFamily(const QString &family)
 // The family fontconfig gives for a requested one; empty when it gives none.
 QString LinuxFontSystem::matchedFamily(const QString &requested)
 {
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
-    if (!pattern)
-        return QString();
-    const QByteArray name = requested.toUtf8();
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, FcPatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    const auto match = bestMatch(requested);
     FcChar8 *matched = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &matched) != FcResultMatch)
         return QString();
