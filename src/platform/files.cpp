@@ -259,18 +259,8 @@ QByteArray readUpTo(const QString &path, qint64 maxBytes)
 
 void writeAll(int fd, const QByteArray &bytes)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw RuntimeError(ErrorNumberFromErrno(errno));
-        }
-        data += written;
-        left -= written;
-    }
+    if (const int error = writeFully(fd, bytes))
+        throw RuntimeError(ErrorNumberFromErrno(error));
 }
 
 // Compiling a wildcard per call is costly in loops over many names, so the
@@ -483,6 +473,25 @@ bool openFile(QFile &file, const QString &path, QIODevice::OpenMode mode)
         return false;
     }
     return true;
+}
+
+int writeFully(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        data += written;
+        left -= written;
+    }
+    return 0;
 }
 
 qint64 fileLength(const QString &path)

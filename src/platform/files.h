@@ -56,6 +56,11 @@ bool pathExists(const QString &path);
 // failure; the file then stays closed.
 bool openFile(QFile &file, const QString &path, QIODevice::OpenMode mode);
 
+// Writes all of bytes to an open file descriptor, again where a signal cut a
+// write short. 0 when all were written, else the errno of the failure
+// (ENOSPC on a full disk); raises nothing.
+int writeFully(int fd, const QByteArray &bytes);
+
 // Length in bytes; raises 53 when the file does not exist.
 qint64 fileLength(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "platform/font_system_face_files.h"
 
 #include "platform/app_font_match.h"
+#include "platform/files.h"
 #include "platform/leftovers.h"
 
 #include <QCoreApplication>
@@ -101,17 +102,9 @@ QString FaceFiles::write(const QByteArray &data)
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return QString();
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t wrote = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += wrote;
-    }
+    const bool written = writeFully(fd, data) == 0;
     const bool closed = ::close(fd) == 0;
-    if (done != data.size() || !closed) {
+    if (!written || !closed) {
         ::unlink(name.constData());
         return QString();
     }

@@ -4,6 +4,7 @@
 #include "platform/font_resource_layout.h"
 #include "platform/font_system_face_files.h"
 #include "platform/font_system_sfnt.h"
+#include "platform/fontconfig_handles.h"
 #include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
 
@@ -113,24 +114,11 @@ bool selectableByName(const QString &family)
     return open < 0 || family.lastIndexOf(QLatin1Char(']')) < open;
 }
 
-struct FcObjectSetDeleter
-{
-    void operator()(FcObjectSet *set) const { FcObjectSetDestroy(set); }
-};
-struct FcPatternDeleter
-{
-    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
-};
-struct FcFontSetDeleter
-{
-    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
-};
-
 // fontconfig's best font for a family (any font for an empty one), with the
 // configuration's substitutions; null when there is none.
-std::unique_ptr<FcPattern, FcPatternDeleter> bestMatch(const QString &family)
+FcPatternPtr bestMatch(const QString &family)
 {
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
+    FcPatternPtr pattern(FcPatternCreate());
     if (!pattern)
         return nullptr;
     if (!family.isEmpty()) {
@@ -140,7 +128,7 @@ std::unique_ptr<FcPattern, FcPatternDeleter> bestMatch(const QString &family)
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    return std::unique_ptr<FcPattern, FcPatternDeleter>(FcFontMatch(nullptr, pattern.get(), &result));
+    return FcPatternPtr(FcFontMatch(nullptr, pattern.get(), &result));
 }
 
 // Some installed font file, for nudging Qt's font database; empty when
@@ -590,13 +578,13 @@ QStringList LinuxFontSystem::ScreenFonts()
         families.append(family);
     };
 
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    FcPatternPtr pattern(FcPatternCreate());
+    FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
     if (pattern && objects) {
         // The installed fonts only: fontconfig's application set also holds
         // the fonts this program registered, added ones are listed below.
         FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
-        std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
+        FcFontSetPtr fonts(
             installed ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get())
                       : nullptr);
         if (fonts) {
@@ -622,15 +610,15 @@ QString LinuxFontSystem::SelectableFamily(const QString &family)
         return known->faceFamily;
 
     // The installed face of the family nearest to an upright regular one.
-    std::unique_ptr<FcPattern, FcPatternDeleter> pattern(FcPatternCreate());
-    std::unique_ptr<FcObjectSet, FcObjectSetDeleter> objects(
+    FcPatternPtr pattern(FcPatternCreate());
+    FcObjectSetPtr objects(
         FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
     if (!pattern || !objects)
         return family;
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
     FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
-    std::unique_ptr<FcFontSet, FcFontSetDeleter> fonts(
+    FcFontSetPtr fonts(
         installed ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get()) : nullptr);
     if (!fonts)
         return family;

@@ -48,20 +48,6 @@ QByteArray numberedName(const QByteArray &name, int n)
     return name.left(dot) + number + name.mid(dot);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    return true;
-}
-
 class FreedesktopTrash final : public Trash
 {
 public:
@@ -103,12 +89,12 @@ public:
                     continue;
                 throw RuntimeError(ErrorNumberFromErrno(errno));
             }
-            const bool written = writeAll(fd, record);
-            const int writeError = errno;
+            const int writeError = writeFully(fd, record);
             const bool closed = ::close(fd) == 0;
-            if (!written || !closed) {
+            if (writeError != 0 || !closed) {
+                const int error = writeError != 0 ? writeError : errno;
                 ::unlink(infoPath.constData());
-                throw RuntimeError(ErrorNumberFromErrno(written ? errno : writeError));
+                throw RuntimeError(ErrorNumberFromErrno(error));
             }
             const QByteArray target = files + '/' + entry;
             struct stat taken {};

@@ -3,6 +3,7 @@
 // result fontconfig's full match gives; everything else is fontconfig's.
 #include "platform/app_font_match.h"
 #include "platform/font_system.h"
+#include "platform/fontconfig_handles.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -22,11 +23,7 @@ using namespace glyphor::test;
 
 namespace {
 
-struct PatternDeleter
-{
-    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+using Pattern = FcPatternPtr;
 
 // A face the font system registered with Qt: its family and fontconfig's
 // record of it among the application fonts.
