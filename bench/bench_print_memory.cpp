@@ -8,6 +8,7 @@
 //
 //   bench_print_memory [COUNT...]            the runs (300 and 1000 by default)
 //   bench_print_memory --run STYLE COUNT     one run (used by the above)
+#include "fake_dialogs.h"
 #include "base/globals.h"
 #include "platform/dialogs.h"
 #include "platform/font_style_reader.h"
@@ -33,15 +34,6 @@
 using namespace glyphor;
 
 namespace {
-
-class SilentDialogs final : public Dialogs
-{
-public:
-    int MsgBox(const QString &, int, const QString &) override { return MbResult::Ok; }
-    std::optional<QString> OpenFile(const OpenFileRequest &) override { return std::nullopt; }
-    QString BrowseForFolder(const QString &, const QString &) override { return QString(); }
-    void About(const QString &, const QString &) override {}
-};
 
 // A figure of /proc/self/status in kB: VmRSS now, VmHWM the peak.
 long statusKilobytes(const char *field)
@@ -96,7 +88,7 @@ int oneRun(int style, int count)
     globals.AppDir = appDir.path() + QStringLiteral("/");
     std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
     std::unique_ptr<FontStyleReader> styleReader = makeFreeTypeStyleReader();
-    SilentDialogs dialogs;
+    test::FakeDialogs dialogs; // answers Ok, cancels choosers
     QTemporaryDir documents;
     std::unique_ptr<PrintService> printer = makeLinuxPrintService(documents.path());
     PrintDocument document(*printer);

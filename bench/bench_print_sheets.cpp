@@ -6,6 +6,7 @@
 //
 //   bench_print_sheets [count]        the timings (count files, default 200)
 //   bench_print_sheets --memory PAGES FONTS   one memory run (used by the above)
+#include "fake_dialogs.h"
 #include "base/globals.h"
 #include "catalog/fot_reader.h"
 #include "platform/dialogs.h"
@@ -31,15 +32,6 @@ using namespace glyphor;
 using glyphor::test::PackageTrueTypeFiles;
 
 namespace {
-
-class SilentDialogs final : public Dialogs
-{
-public:
-    int MsgBox(const QString &, int, const QString &) override { return MbResult::Ok; }
-    std::optional<QString> OpenFile(const OpenFileRequest &) override { return std::nullopt; }
-    QString BrowseForFolder(const QString &, const QString &) override { return QString(); }
-    void About(const QString &, const QString &) override {}
-};
 
 const QString SampleText = QStringLiteral("The quick brown fox jumps over the lazy dog.");
 
@@ -72,7 +64,7 @@ struct Rig
     Globals globals;
     std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
     std::unique_ptr<FontStyleReader> styleReader = makeFreeTypeStyleReader();
-    SilentDialogs dialogs;
+    test::FakeDialogs dialogs; // answers Ok, cancels choosers
     QTemporaryDir documents;
     std::unique_ptr<PrintService> printer = makeLinuxPrintService(documents.path());
     PrintDocument document{*printer};
