@@ -14,24 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace glyphor;
 using namespace glyphor::test;
 
 namespace {
-
-// The id of a process that has ended: a child that exits at once.
-qint64 endedProcessId()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 TEST(StartupLeftovers, TheOnlyInstanceRemovesWhatKilledRunsLeft)
 {

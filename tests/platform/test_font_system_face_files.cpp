@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -75,11 +74,7 @@ TEST(FaceFiles, TheFolderGoesWithTheObject)
 TEST(FaceFiles, FoldersOfProcessesThatNoLongerRunAreRemoved)
 {
     QTemporaryDir parent;
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 endedPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 endedPid = endedProcessId();
 
     const QString left = folderOf(parent.path(), QStringLiteral("glyphor-faces-%1-Ab12Cd").arg(endedPid));
     const QString running = folderOf(parent.path(), QStringLiteral("glyphor-faces-%1-Ef34Gh")

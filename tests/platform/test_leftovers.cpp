@@ -18,24 +18,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace glyphor;
+using glyphor::test::endedProcessId;
 using glyphor::test::writeFixture;
 
 namespace {
-
-// The id of a process that has ended: a child that exits at once.
-qint64 endedProcessId()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 // Everything in a folder, hidden entries included, sorted.
 QStringList everythingIn(const QString &folder)

@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace glyphor::test {
 
 namespace {
@@ -167,6 +170,16 @@ QString writeFixture(const QString &folder, const QString &name, const QByteArra
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error(("cannot write " + target).toStdString());
     return target;
+}
+
+qint64 endedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
 }
 
 QStringList PackageTrueTypeFiles()

@@ -73,6 +73,10 @@ QString copyFixture(const QString &source, const QString &folder, const QString 
 // Writes bytes to folder/name; returns the path.
 QString writeFixture(const QString &folder, const QString &name, const QByteArray &bytes);
 
+// The id of a process that has ended (a child that exited at once), for
+// files named after a run that no longer runs.
+qint64 endedProcessId();
+
 } // namespace glyphor::test
 
 // Shows texts in GoogleTest's failure messages.
