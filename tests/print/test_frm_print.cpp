@@ -57,6 +57,16 @@ protected:
             QFont(QStringLiteral("Liberation Sans")));
     }
 
+    // The main window's list as the run reads it: these rows, all checked
+    // or none, and the size box's text.
+    void listRows(const QStringList &names, bool checked, const QString &size)
+    {
+        input.rowNames = names;
+        input.rowChecked = QList<bool>(names.size(), checked);
+        input.listCount = int(names.size());
+        input.sizeText = size;
+    }
+
     template<typename T>
     static T *child(QWidget &form, const char *name)
     {
@@ -128,10 +138,7 @@ TEST_F(FrmPrintTest, StylePicturesShowTheirSheetsAndAClickSelectsTheStyle)
 
 TEST_F(FrmPrintTest, PrintRunsTheSheetAndTheButtonsShowTheRun)
 {
-    input.rowNames = {QStringLiteral("DejaVu Sans")};
-    input.rowChecked = {true};
-    input.listCount = 1;
-    input.sizeText = QStringLiteral("12");
+    listRows({QStringLiteral("DejaVu Sans")}, true, QStringLiteral("12"));
     input.sampleText = QStringLiteral("abc");
     const auto form = makeDialog(true);
     form->show();
@@ -160,10 +167,7 @@ TEST_F(FrmPrintTest, PrintRunsTheSheetAndTheButtonsShowTheRun)
 
 TEST_F(FrmPrintTest, CancelDuringTheRunPrintsNothingAndTheCloseBoxDoesNotCancel)
 {
-    input.rowNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
-    input.rowChecked = {false, false};
-    input.listCount = 2;
-    input.sizeText = QStringLiteral("10");
+    listRows({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")}, false, QStringLiteral("10"));
     const auto form = makeDialog(false);
     form->show();
     QPushButton *cmdCancel = child<QPushButton>(*form, "cmdCancel");
@@ -182,10 +186,7 @@ TEST_F(FrmPrintTest, CancelDuringTheRunPrintsNothingAndTheCloseBoxDoesNotCancel)
 
 TEST_F(FrmPrintTest, CancelWhileThePrintSystemHoldsTheJobKeepsThePagesAndTheDialogAnswers)
 {
-    input.rowNames = {QStringLiteral("DejaVu Sans")};
-    input.rowChecked = {true};
-    input.listCount = 1;
-    input.sizeText = QStringLiteral("12");
+    listRows({QStringLiteral("DejaVu Sans")}, true, QStringLiteral("12"));
     // A print system that does not answer within the run.
     printer->handOverTurns = 1000000;
     const auto form = makeDialog(true);
@@ -216,10 +217,7 @@ TEST_F(FrmPrintTest, CancelWhileThePrintSystemHoldsTheJobKeepsThePagesAndTheDial
 
 TEST_F(FrmPrintTest, EnterWorksTheFocusedButtonNotThePrintButton)
 {
-    input.rowNames = {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")};
-    input.rowChecked = {false, false};
-    input.listCount = 2;
-    input.sizeText = QStringLiteral("10");
+    listRows({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")}, false, QStringLiteral("10"));
     const auto form = makeDialog(false);
     form->show();
     QApplication::setActiveWindow(form.get());
