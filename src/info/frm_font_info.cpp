@@ -42,9 +42,7 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
 {
     setObjectName(QStringLiteral("frmFontInfo"));
     setWindowTitle(QStringLiteral("Font Information"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpDialog(*this, DialogPlace::AboveOwner);
     setModal(true);
     setFont(formFont);
     QFont controlFont = formFont;
