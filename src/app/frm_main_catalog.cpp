@@ -68,8 +68,14 @@ void frmMain::tabBy_Click(int PreviousTab)
                 IgnoringErrors([this] {
                     const QString typeface = grdFonts->Model().Text();
                     txtFontName->setText(typeface);
+                    // The measuring box takes the typeface too: the next
+                    // fitting gives the preview the measuring box's font.
+                    const QString face = m_services.fonts.SelectableFamily(typeface);
+                    txtCheckHeight.SetFontName(face);
+                    txtCheckHeight.SetFontItalic(false);
+                    txtCheckHeight.SetFontBold(false);
                     QFont font = txtDisp->font();
-                    font.setFamily(typeface);
+                    font.setFamily(face);
                     font.setItalic(false);
                     font.setBold(false);
                     applyDispFont(font);

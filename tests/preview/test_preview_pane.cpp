@@ -534,6 +534,35 @@ TEST_F(PreviewPane, DispfontShowsEachFontFilesOwnNameButNotForInstalledTypefaces
     EXPECT_EQ(ui(w).txtDisp->toPlainText(), QStringLiteral("sample"));
 }
 
+// Back on the installed view after a font file, the size box's Enter fits and
+// draws the typeface the name box names, not the file's face.
+TEST_F(PreviewPane, AfterAFileEveryFittingDrawsTheTypefaceTheNameBoxNames)
+{
+    f.fonts.screenFonts = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans")};
+    frmMain &w = loadWithFiles({{DejaVuSerifBoldItalic, "a.ttf"}});
+    // A typeface shown, then a file, then back to the typefaces.
+    w.SetTab(0);
+    clickCell(*ui(w).grdFonts, 0, 1);
+    w.SetTab(1);
+    showFile(0);
+    ASSERT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(DejaVuSerifBoldItalic));
+
+    w.SetTab(0);
+    ASSERT_EQ(ui(w).txtFontName->text(), QStringLiteral("DejaVu Sans Mono"));
+    QLineEdit &size = *ui(w).txtFontSize;
+    size.setFocus();
+    size.selectAll();
+    QTest::keyClicks(&size, QStringLiteral("20"));
+    QTest::keyClick(&size, Qt::Key_Return);
+
+    EXPECT_EQ(ui(w).txtDisp->font().pointSizeF(), 20.0);
+    EXPECT_EQ(ui(w).txtDisp->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(DejaVuMono));
+
+    QTest::keyClick(&size, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(drawnAdvances(ui(w).txtDisp->font()), fileAdvances(DejaVuMono));
+}
+
 TEST_F(PreviewPane, WithoutDispfontTheSampleTextStays)
 {
     frmMain &w = loadWithFiles({{DejaVuSans, "a.ttf"}, {LiberationSerifItalic, "b.ttf"}});
