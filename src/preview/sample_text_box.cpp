@@ -2,6 +2,7 @@
 
 #include "preview/sample_text_limit.h"
 
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -45,6 +46,22 @@ void SampleTextBox::insertFromMimeData(const QMimeData *source)
     chooseWrapping(toPlainText() + text);
     insertPlainText(text);
     ensureCursorVisible();
+}
+
+void SampleTextBox::focusOutEvent(QFocusEvent *event)
+{
+    // A menu or another window taking the focus for a while keeps the
+    // selection, as Qt's one-line boxes do: a menu command may act on it.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason
+        && reason != Qt::ActiveWindowFocusReason) {
+        QTextCursor cursor = textCursor();
+        if (cursor.hasSelection()) {
+            cursor.clearSelection();
+            setTextCursor(cursor);
+        }
+    }
+    QPlainTextEdit::focusOutEvent(event);
 }
 
 void SampleTextBox::chooseWrapping(QStringView text)

@@ -9,7 +9,9 @@ namespace glyphor {
 // inserts what fits, SetText keeps the first ones), and while the text has
 // a run longer than LongestWordWrapRun characters without a blank it wraps
 // anywhere, since laying out such a run at word boundaries takes time that
-// grows with the square of its length.
+// grows with the square of its length. Like a one-line box, it lets go of its
+// selection when the focus moves to another control, so that a box without
+// the focus never shows text as selected.
 class SampleTextBox : public QPlainTextEdit
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
 
 protected:
     void insertFromMimeData(const QMimeData *source) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void chooseWrapping(QStringView text);

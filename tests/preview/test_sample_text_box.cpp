@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 
@@ -124,6 +127,53 @@ TEST(SampleTextBox, TypingAtTheLimitAddsNothingAndEditingBackRestoresWordWrap)
     EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAnywhere) << "the run is now 1001 long";
     QTest::keyClick(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Pixels of the box drawn in a highlight colour of its palette.
+int highlightedPixels(QWidget &box)
+{
+    const QImage image = box.grab().toImage();
+    const QPalette palette = box.palette();
+    const QRgb active = palette.color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = palette.color(QPalette::Inactive, QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += pixel == active || pixel == inactive ? 1 : 0;
+        }
+    return count;
+}
+
+TEST(SampleTextBox, ShowsNoSelectionOnceTheFocusMovesOn)
+{
+    QWidget window;
+    auto *box = new SampleTextBox(&window);
+    box->setTabChangesFocus(true);
+    box->setGeometry(0, 0, 300, 80);
+    auto *next = new QLineEdit(&window);
+    next->setGeometry(0, 90, 100, 24);
+    box->SetText(QStringLiteral("The quick brown fox"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    box->selectAll();
+    ASSERT_GT(highlightedPixels(*box), 0) << "the selection shows while the box has the focus";
+
+    QTest::keyClick(box, Qt::Key_Tab);
+
+    ASSERT_TRUE(next->hasFocus());
+    EXPECT_FALSE(box->textCursor().hasSelection());
+    EXPECT_EQ(highlightedPixels(*box), 0);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("The quick brown fox")) << "the text stays";
+
+    // A menu opened over the box keeps what it may act on.
+    box->setFocus();
+    box->selectAll();
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(box, &popup);
+    EXPECT_TRUE(box->textCursor().hasSelection());
 }
 
 } // namespace
