@@ -43,6 +43,17 @@ QFont qtFont(const QString &family, double size, bool bold, bool italic, bool un
     return font;
 }
 
+// Qt names a family it knows from several foundries "Family [Foundry]"
+// (the URW fonts come as OpenType and as Type 1); the family itself is the
+// name the font was asked by.
+QString withoutFoundry(const QString &family)
+{
+    if (!family.endsWith(u']'))
+        return family;
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
 } // namespace
 
 PrintDocument::PrintDocument(PrintService &printer) : m_printer(printer)
@@ -91,7 +102,9 @@ QString PrintDocument::FontName()
         return m_font.name;
     if (m_font.family.isEmpty())
         m_font.family = resolvedFamily(m_font.name);
-    return m_font.family;
+    // The text is drawn by the foundry Qt chose; the name is compared with
+    // what was asked for.
+    return withoutFoundry(m_font.family);
 }
 
 void PrintDocument::SetFontSize(double points)

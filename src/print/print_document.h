@@ -61,7 +61,8 @@ public:
     PrintDocument &operator=(const PrintDocument &) = delete;
 
     // Font name. Reading it back gives the family actually used: a name the
-    // system lacks reads back as its substitute. A blank name raises error 5.
+    // system lacks reads back as its substitute (a family known from several
+    // foundries reads back without the foundry). A blank name raises error 5.
     void SetFontName(const QString &name);
     // A font drawn in the face registered under faceFamily (a font file's
     // own face), known to the document as name.

@@ -6,6 +6,7 @@
 #include "fake_dialogs.h"
 #include "fake_font_system.h"
 #include "fake_print_service.h"
+#include "font_fixtures.h"
 #include "pdf_tools.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
@@ -13,6 +14,9 @@
 #include "test_environment.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QtEndian>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -254,6 +258,49 @@ TEST_F(PrintRunTest, LinePerFontMarksATypefaceThePrinterReplaces)
     EXPECT_TRUE(lines[1][0].underline);
     EXPECT_EQ(lines[2][0].size, 12);
     EXPECT_EQ(lines[2][0].family, QStringLiteral("DejaVu Sans"));
+}
+
+// font with the four-letter vendor id of its OS/2 table replaced: fontconfig
+// takes the foundry from it.
+QByteArray withVendor(QByteArray font, const char (&vendor)[5])
+{
+    const auto u16 = [&font](int at) { return qFromBigEndian<quint16>(font.constData() + at); };
+    const auto u32 = [&font](int at) { return qFromBigEndian<quint32>(font.constData() + at); };
+    for (int i = 0; i < u16(4); ++i) {
+        const int record = 12 + 16 * i;
+        if (font.mid(record, 4) == "OS/2") {
+            font.replace(int(u32(record + 8)) + 58, 4, vendor, 4);
+            return font;
+        }
+    }
+    ADD_FAILURE() << "no OS/2 table";
+    return font;
+}
+
+// A family Qt knows from two foundries reads back as "Family [Foundry]";
+// the sheet still shows it, since it is the font asked for.
+TEST_F(PrintRunTest, LinePerFontPrintsAFamilyKnownFromTwoFoundries)
+{
+    const QString family = QStringLiteral("Glyphor Twin");
+    const QString userFonts = glyphor::test::TestEnvironment::instance().userFontDir();
+    glyphor::test::writeFixture(userFonts, QStringLiteral("twin-a.ttf"),
+                                withVendor(glyphor::test::withFamily(glyphor::test::DejaVuSans, family), "GLYA"));
+    glyphor::test::writeFixture(userFonts, QStringLiteral("twin-b.ttf"),
+                                withVendor(glyphor::test::withFamily(glyphor::test::DejaVuSansBold, family), "GLYB"));
+    realFonts->BroadcastFontChange();
+    ASSERT_TRUE(QFontInfo(QFont(family)).family().startsWith(family + QStringLiteral(" [")))
+        << QFontInfo(QFont(family)).family().toStdString();
+
+    run->Run(installed({family, QStringLiteral("Screen Only Font")}), PrintStyle::LinePerFont, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    const std::vector<Line> lines = printedLines()[0];
+    QStringList texts;
+    for (const Line &line : lines)
+        texts << textOf(line);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Fonts installed in Windows printed at 12pt."), family,
+                                  QStringLiteral("abc"), QStringLiteral("Screen Only Font"),
+                                  QStringLiteral("Font Screen Only Font isn't a TrueType font.")}));
+    EXPECT_TRUE(lines[2][0].family.startsWith(family)) << lines[2][0].family.toStdString();
 }
 
 TEST_F(PrintRunTest, LinePerFontPrintsWhatItHasAfterAFailureInItsLoop)
