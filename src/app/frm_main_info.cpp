@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/font_info.h"
 #include "platform/font_system.h"
+#include "platform/installed_font_index.h"
 #include "platform/process_launcher.h"
 #include "platform/runtime_error.h"
 #include "platform/trash.h"
@@ -63,7 +64,7 @@ void frmMain::updateRemoveFonts()
     if (Tab() == 0) {
         const QStringList checked = FontsCheckList.CheckedNames();
         removable = !checked.isEmpty()
-                    && AnyTypefaceRemovable(m_services.fontInfo.InstalledFaces(), checked, m_g.FontDir);
+                    && AnyTypefaceRemovable(m_services.fontInfo.InstalledFonts(), checked, m_g.FontDir);
     } else if (!filFile.Path().isEmpty()) {
         const QStringList checked = checkedFontFiles();
         removable = std::any_of(checked.cbegin(), checked.cend(), [this](const QString &path) {
@@ -119,16 +120,12 @@ void frmMain::selRemoveFonts_Click()
     std::optional<BusyPointer> busy(std::in_place, *this);
     RunHandler(*this, m_services.dialogs, [this, &busy] {
         const RemovalPlan plan =
-            Tab() == 0 ? PlanTypefaceRemoval(m_services.fontInfo.InstalledFaces(),
+            Tab() == 0 ? PlanTypefaceRemoval(m_services.fontInfo.InstalledFonts(),
                                               FontsCheckList.CheckedNames(), m_g.FontDir)
                        : PlanFileRemoval(m_services.fontInfo, checkedFontFiles(), m_g.FontDir);
         busy.reset();
         if (plan.files.empty()) {
-            QString text = QStringLiteral("Nothing checked is in your font folder, and fonts outside it "
-                                          "(system fonts) are not removed.");
-            if (!plan.notRemovable.isEmpty())
-                text += QStringLiteral("\r\n\r\nNot removable: ") + plan.notRemovable.join(QStringLiteral(", "));
-            m_services.dialogs.MsgBox(text, Mb::Information, RemovalTitle());
+            m_services.dialogs.MsgBox(NothingRemovableText(plan), Mb::Information, RemovalTitle());
             return;
         }
         if (m_services.dialogs.MsgBox(RemovalConfirmationText(plan, m_g.FontDir),

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/font_info.h"
+#include "platform/installed_font_index.h"
 
 #include <QFileInfo>
 
@@ -139,10 +140,7 @@ std::vector<InfoFace> FacesOfFontFile(FontInfoSource &source, const QString &pat
 std::vector<InfoFace> FacesOfTypeface(FontInfoSource &source, const QString &typeface,
                                       const QLocale &locale)
 {
-    std::vector<InstalledFace> listed;
-    for (const InstalledFace &face : source.InstalledFaces())
-        if (face.family.compare(typeface, Qt::CaseInsensitive) == 0)
-            listed.push_back(face);
+    std::vector<InstalledFace> listed = source.InstalledFonts().FacesOfFamily(typeface);
     // The regular upright face first, then the faces furthest from it last.
     constexpr double Regular = 80, Normal = 100;
     const auto order = [](const InstalledFace &face) {

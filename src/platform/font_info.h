@@ -9,6 +9,8 @@
 
 namespace glyphor {
 
+class InstalledFontIndex;
+
 // One face of an installed font file as fontconfig lists it.
 struct InstalledFace
 {
@@ -21,6 +23,9 @@ struct InstalledFace
     double weight = 80;
     int slant = 0;
     double width = 100;
+    // Every family name fontconfig gives, the first being family (a font
+    // can also be known by a narrower family: "DejaVu Sans Condensed").
+    QStringList families = {};
 };
 
 // An axis of a variable font.
@@ -73,8 +78,9 @@ public:
 
     // Every face of the installed fonts (not the fonts this program added
     // for itself), one per face of a file; the named instances of a variable
-    // font are its one face.
-    virtual std::vector<InstalledFace> InstalledFaces() = 0;
+    // font are its one face. Made again only when the installed fonts have
+    // changed; the reference is good until the next call.
+    virtual const InstalledFontIndex &InstalledFonts() = 0;
 
     // The number of faces in a font file: a collection's count, 1 for a
     // plain font file, 0 when the file is no font that can be read.

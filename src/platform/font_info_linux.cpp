@@ -2,9 +2,11 @@
 
 #include "platform/files.h"
 #include "platform/fontconfig_handles.h"
+#include "platform/fontconfig_state.h"
+#include "platform/installed_font_index.h"
 #include "platform/sfnt_tables.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 
@@ -63,26 +65,20 @@ QStringList languagesOf(FcPattern *pattern)
     return languages;
 }
 
-// The languages fontconfig says a face covers: from its cache when the font
-// is installed, else from reading the file.
-QStringList coveredLanguages(const QString &path, int index)
+// The languages fontconfig says a face of a file that is not installed
+// covers, from reading the file.
+QStringList queriedLanguages(const QString &path, int index)
 {
     const QByteArray file = encodeFileName(path);
-    FcPatternPtr pattern(FcPatternCreate());
-    FcObjectSetPtr objects(FcObjectSetBuild(FC_LANG, nullptr));
-    if (pattern && objects) {
-        FcPatternAddString(pattern.get(), FC_FILE, reinterpret_cast<const FcChar8 *>(file.constData()));
-        FcPatternAddInteger(pattern.get(), FC_INDEX, index);
-        FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
-        const FcFontSetPtr fonts(
-            installed ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get()) : nullptr);
-        if (fonts && fonts->nfont > 0)
-            return languagesOf(fonts->fonts[0]);
-    }
     int count = 0;
     const FcPatternPtr queried(
         FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(file.constData()), unsigned(index), nullptr, &count));
     return queried ? languagesOf(queried.get()) : QStringList();
+}
+
+QString faceKey(const QString &path, int index)
+{
+    return path + QLatin1Char('\n') + QString::number(index);
 }
 
 std::vector<FontAxis> readAxes(const SfntFile &file, const SfntTable &fvar,
@@ -113,43 +109,10 @@ class LinuxFontInfoSource final : public FontInfoSource
 public:
     explicit LinuxFontInfoSource(const QLocale &user) : m_user(user) {}
 
-    std::vector<InstalledFace> InstalledFaces() override
+    const InstalledFontIndex &InstalledFonts() override
     {
-        std::vector<InstalledFace> faces;
-        FcPatternPtr pattern(FcPatternCreate());
-        FcObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr));
-        FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
-        if (!pattern || !objects || !installed)
-            return faces;
-        const FcFontSetPtr fonts(FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get()));
-        if (!fonts)
-            return faces;
-        QSet<QString> seen;
-        for (int i = 0; i < fonts->nfont; ++i) {
-            FcChar8 *file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-            InstalledFace face;
-            face.path = decodeFileName(QByteArray(reinterpret_cast<const char *>(file)));
-            face.index = index & 0xFFFF;
-            // Named instances of a variable font repeat its one face.
-            const QString key = face.path + QLatin1Char('\n') + QString::number(face.index);
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            FcChar8 *text = nullptr;
-            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &text) == FcResultMatch)
-                face.family = fromFc(text);
-            if (FcPatternGetString(fonts->fonts[i], FC_STYLE, 0, &text) == FcResultMatch)
-                face.style = fromFc(text);
-            FcPatternGetDouble(fonts->fonts[i], FC_WEIGHT, 0, &face.weight);
-            FcPatternGetInteger(fonts->fonts[i], FC_SLANT, 0, &face.slant);
-            FcPatternGetDouble(fonts->fonts[i], FC_WIDTH, 0, &face.width);
-            faces.push_back(face);
-        }
-        return faces;
+        refresh();
+        return m_index;
     }
 
     int FaceCount(const QString &path) override
@@ -227,7 +190,81 @@ public:
     }
 
 private:
+    // Lists the installed faces again when fontconfig has been reloaded
+    // since the last listing.
+    void refresh()
+    {
+        const quint64 generation = FontconfigGeneration();
+        if (m_listed && m_generation == generation)
+            return;
+        m_listing.reset();
+        m_langs.clear();
+        m_index = InstalledFontIndex(listInstalled());
+        m_generation = generation;
+        m_listed = true;
+    }
+
+    std::vector<InstalledFace> listInstalled()
+    {
+        std::vector<InstalledFace> faces;
+        FcPatternPtr pattern(FcPatternCreate());
+        FcObjectSetPtr objects(FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, FC_WEIGHT,
+                                                FC_SLANT, FC_WIDTH, FC_LANG, nullptr));
+        FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
+        if (!pattern || !objects || !installed)
+            return faces;
+        m_listing.reset(FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get()));
+        if (!m_listing)
+            return faces;
+        faces.reserve(std::size_t(m_listing->nfont));
+        m_langs.reserve(m_listing->nfont);
+        for (int i = 0; i < m_listing->nfont; ++i) {
+            FcPattern *listed = m_listing->fonts[i];
+            FcChar8 *file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(listed, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcPatternGetInteger(listed, FC_INDEX, 0, &index);
+            InstalledFace face;
+            face.path = decodeFileName(QByteArray(reinterpret_cast<const char *>(file)));
+            face.index = index & 0xFFFF;
+            // Named instances of a variable font repeat its one face.
+            const QString key = faceKey(face.path, face.index);
+            if (m_langs.contains(key))
+                continue;
+            m_langs.insert(key, listed);
+            FcChar8 *text = nullptr;
+            for (int k = 0; FcPatternGetString(listed, FC_FAMILY, k, &text) == FcResultMatch; ++k)
+                face.families.append(fromFc(text));
+            if (!face.families.isEmpty())
+                face.family = face.families.front();
+            if (FcPatternGetString(listed, FC_STYLE, 0, &text) == FcResultMatch)
+                face.style = fromFc(text);
+            FcPatternGetDouble(listed, FC_WEIGHT, 0, &face.weight);
+            FcPatternGetInteger(listed, FC_SLANT, 0, &face.slant);
+            FcPatternGetDouble(listed, FC_WIDTH, 0, &face.width);
+            faces.push_back(std::move(face));
+        }
+        return faces;
+    }
+
+    // The languages fontconfig says a face covers: from its listing when
+    // the font is installed, else from reading the file.
+    QStringList coveredLanguages(const QString &path, int index)
+    {
+        refresh();
+        if (FcPattern *listed = m_langs.value(faceKey(path, index)))
+            return languagesOf(listed);
+        return queriedLanguages(path, index);
+    }
+
     QLocale m_user;
+    bool m_listed = false;
+    quint64 m_generation = 0;
+    InstalledFontIndex m_index;
+    // The listing the index was made from, kept for each face's languages.
+    FcFontSetPtr m_listing;
+    QHash<QString, FcPattern *> m_langs; // by faceKey, into m_listing
 };
 
 } // namespace

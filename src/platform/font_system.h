@@ -58,15 +58,17 @@ public:
     // brings the system's font cache up to date with the font folders.
     virtual void BroadcastFontChange() = 0;
 
-    // The family names of the installed screen fonts, plus the fonts added
-    // through AddFontResource (under their own family names). Names can
-    // repeat; order is unspecified.
+    // The family names of the installed screen fonts (every name a font
+    // gives), plus the fonts added through AddFontResource (under their own
+    // family names) while their files are there. Names can repeat; order is
+    // unspecified.
     virtual QStringList ScreenFonts() = 0;
 
     // The family Qt draws the installed family `family` by: family itself,
     // or for a name Qt cannot select (it reads "Name [Foundry]" in a
-    // requested family), a family of its own holding that family's regular
-    // face. Empty stays empty.
+    // requested family, and a name fonts give only after their first may be
+    // an alias of the first to Qt), a family of its own holding that
+    // family's regular face. Empty stays empty.
     virtual QString SelectableFamily(const QString &family) = 0;
 
     // The installed family that shows text asked for in family: family

@@ -5,6 +5,7 @@
 #include "platform/font_system_face_files.h"
 #include "platform/font_system_sfnt.h"
 #include "platform/fontconfig_handles.h"
+#include "platform/fontconfig_state.h"
 #include "platform/freetype_font.h"
 #include "platform/runtime_error.h"
 
@@ -231,8 +232,10 @@ private:
 class LinuxFontSystem final : public FontSystem
 {
 public:
-    LinuxFontSystem() : m_foldersSignature(fontFoldersSignature())
+    LinuxFontSystem()
     {
+        HoldFontconfigConfiguration();
+        m_foldersSignature = fontFoldersSignature();
         m_idleRelease.setSingleShot(true);
         m_idleRelease.setInterval(IdleReleaseMs);
         QObject::connect(&m_idleRelease, &QTimer::timeout, &m_idleRelease, [this] { releaseLingering(); });
@@ -273,6 +276,7 @@ private:
     {
         int count = 0;
         QString identity; // of the font file's content when it was added
+        QString path;     // of the font file
     };
     // A face registered with Qt under a family of its own, in use by
     // additions or lingering.
@@ -321,6 +325,9 @@ private:
     // Regular faces of installed families that cannot be selected by name,
     // kept for the run.
     QHash<QString, Registration> m_installedFaces;
+    // Family names the installed fonts give only after their first, as of
+    // the last ScreenFonts.
+    QSet<QString> m_onlyNarrower;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
     QHash<QString, QString> m_matched; // by the family asked of fontconfig
@@ -432,7 +439,7 @@ int LinuxFontSystem::AddFontResource(const QString &resourcePath)
         m_lingeringBytes -= m_registered.value(identity).bytes;
     if (m_idleRelease.isActive())
         m_idleRelease.start(); // still browsing
-    m_added.insert(id, Addition{1, identity});
+    m_added.insert(id, Addition{1, identity, fontPath});
     return 1;
 }
 
@@ -501,10 +508,11 @@ QString LinuxFontSystem::FaceFamily(const QString &resourcePath)
     return m_registered.value(it->identity).faceFamily;
 }
 
-// fontconfig looks at its font folders again on its own only when its
-// rescan interval (30 seconds by default) has passed, and then only sees a
-// folder whose time stamp is a whole second newer than its last look, so a
-// font copied just now could be missed. The configuration is therefore
+// fontconfig would look at its font folders again on its own only when its
+// rescan interval (30 seconds by default) had passed, which the program
+// switches off (fontconfig_state.h), and then only see a folder whose time
+// stamp is a whole second newer than its last look, so a font copied just
+// now could be missed. The configuration is therefore
 // rebuilt outright: that reloads every folder's cache, rescans each folder
 // whose cache is out of date and writes that folder's cache anew, so other
 // programs see the change without scanning.
@@ -517,7 +525,7 @@ void LinuxFontSystem::BroadcastFontChange()
     if (signature == m_foldersSignature)
         return;
     m_resolved.clear();
-    FcInitReinitialize();
+    ReloadFontconfig();
     m_foldersSignature = fontFoldersSignature();
     repopulateQtFontDatabase();
 }
@@ -563,14 +571,16 @@ void LinuxFontSystem::repopulateQtFontDatabase()
 }
 
 // fontconfig's own list rather than QFontDatabase::families(): it is read
-// straight from fontconfig's caches without building Qt's whole database,
-// it names each font by the first family that fontconfig gives it (the name
-// the resource files carry), and it has no "Family [Foundry]" forms. A name
-// Qt cannot select is listed all the same; SelectableFamily draws it.
+// straight from fontconfig's caches without building Qt's whole database
+// and it has no "Family [Foundry]" forms. Every family name a font gives is
+// listed: the first (the name the resource files carry) and the narrower
+// ones ("DejaVu Sans Condensed"), which Qt knows as families of their own.
+// A name Qt cannot select is listed all the same; SelectableFamily draws it.
 QStringList LinuxFontSystem::ScreenFonts()
 {
     QStringList families;
     QSet<QString> seen;
+    QSet<QString> first; // names some font gives first
     const auto addFamily = [&](const QString &family) {
         if (family.isEmpty() || seen.contains(family))
             return;
@@ -591,19 +601,36 @@ QStringList LinuxFontSystem::ScreenFonts()
             families.reserve(fonts->nfont);
             for (int i = 0; i < fonts->nfont; ++i) {
                 FcChar8 *family = nullptr;
-                if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
-                    addFamily(QString::fromUtf8(reinterpret_cast<const char *>(family)));
+                for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+                    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
+                    if (k == 0)
+                        first.insert(name);
+                    addFamily(name);
+                }
             }
         }
     }
-    for (const Addition &addition : std::as_const(m_added))
-        addFamily(m_registered.value(addition.identity).family);
+    m_onlyNarrower.clear();
+    for (const QString &family : std::as_const(families))
+        if (!first.contains(family))
+            m_onlyNarrower.insert(family);
+    for (const Addition &addition : std::as_const(m_added)) {
+        // A file removed since it was added (moved to the trash while the
+        // preview shows it) is installed nowhere: its typeface is not listed,
+        // though the preview keeps drawing what it read.
+        if (!fontFileIdentity(addition.path).isEmpty())
+            addFamily(m_registered.value(addition.identity).family);
+    }
     return families;
 }
 
 QString LinuxFontSystem::SelectableFamily(const QString &family)
 {
-    if (selectableByName(family))
+    // Qt registers a font under its first family; a later name it keeps as
+    // an alias of the first whenever the style names do not set it apart
+    // (DejaVu Sans Light would draw DejaVu Sans Book), so such a name is
+    // drawn through a family of its own as well.
+    if (selectableByName(family) && !m_onlyNarrower.contains(family))
         return family;
     const auto known = m_installedFaces.constFind(family);
     if (known != m_installedFaces.constEnd())

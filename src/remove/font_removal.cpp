@@ -3,6 +3,7 @@
 #include "base/error_trap.h"
 #include "platform/files.h"
 #include "platform/font_info.h"
+#include "platform/installed_font_index.h"
 #include "platform/trash.h"
 
 #include <QSet>
@@ -27,28 +28,52 @@ QString shownPath(const QString &path, const QString &fontDir)
     return displayFileName(path.startsWith(folder) ? path.mid(folder.size()) : path);
 }
 
-bool sameTypeface(const QString &a, const QString &b)
+// The typefaces of faces other than typeface, each once, in their order.
+QStringList otherTypefaces(const std::vector<InstalledFace> &faces, const QString &typeface)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    QStringList others;
+    QSet<QString> seen{typeface.toCaseFolded()};
+    for (const InstalledFace &face : faces) {
+        const QString folded = face.family.toCaseFolded();
+        if (face.family.isEmpty() || seen.contains(folded))
+            continue;
+        seen.insert(folded);
+        others.append(face.family);
+    }
+    return others;
+}
+
+// A file that is not (yet) in the installed list: its faces as they read.
+std::vector<InstalledFace> facesAsRead(FontInfoSource &source, const QString &path)
+{
+    std::vector<InstalledFace> faces;
+    const int count = std::max(source.FaceCount(path), 1);
+    for (int index = 0; index < count; ++index) {
+        const FontFaceInfo info = source.ReadFace(path, index);
+        if (info.readable && !info.family.isEmpty())
+            faces.push_back({path, index, info.family});
+    }
+    return faces;
 }
 
 } // namespace
 
-RemovalPlan PlanTypefaceRemoval(const std::vector<InstalledFace> &installed,
-                                const QStringList &typefaces, const QString &fontDir)
+RemovalPlan PlanTypefaceRemoval(const InstalledFontIndex &installed, const QStringList &typefaces,
+                                const QString &fontDir)
 {
     RemovalPlan plan;
     QSet<QString> planned;
     for (const QString &typeface : typefaces) {
         QStringList inside;
+        QSet<QString> insideSet;
         bool outside = false;
-        for (const InstalledFace &face : installed) {
-            if (!sameTypeface(face.family, typeface))
-                continue;
+        for (const InstalledFace &face : installed.FacesOfFamily(typeface)) {
             if (!liesInFolder(face.path, fontDir))
                 outside = true;
-            else if (!inside.contains(face.path))
+            else if (!insideSet.contains(face.path)) {
+                insideSet.insert(face.path);
                 inside.append(face.path);
+            }
         }
         std::sort(inside.begin(), inside.end());
         if (inside.isEmpty()) {
@@ -62,38 +87,47 @@ RemovalPlan PlanTypefaceRemoval(const std::vector<InstalledFace> &installed,
             if (planned.contains(path))
                 continue;
             planned.insert(path);
-            plan.files.push_back({typeface, path});
+            plan.files.push_back({typeface, path, otherTypefaces(installed.FacesOfFile(path), typeface)});
         }
     }
     return plan;
 }
 
-bool AnyTypefaceRemovable(const std::vector<InstalledFace> &installed, const QStringList &typefaces,
+bool AnyTypefaceRemovable(const InstalledFontIndex &installed, const QStringList &typefaces,
                           const QString &fontDir)
 {
-    QSet<QString> wanted;
-    for (const QString &typeface : typefaces)
-        wanted.insert(typeface.toCaseFolded());
-    return std::any_of(installed.cbegin(), installed.cend(), [&](const InstalledFace &face) {
-        return wanted.contains(face.family.toCaseFolded()) && liesInFolder(face.path, fontDir);
+    return std::any_of(typefaces.cbegin(), typefaces.cend(), [&](const QString &typeface) {
+        return installed.AnyFileOfFamily(typeface,
+                                         [&](const QString &path) { return liesInFolder(path, fontDir); });
     });
 }
 
 RemovalPlan PlanFileRemoval(FontInfoSource &source, const QStringList &paths, const QString &fontDir)
 {
     RemovalPlan plan;
+    const InstalledFontIndex &installed = source.InstalledFonts();
     for (const QString &path : paths) {
         if (!liesInFolder(path, fontDir)) {
             plan.notRemovable.append(displayFileName(fileNameOf(path)));
             continue;
         }
-        const FontFaceInfo face = source.ReadFace(path, 0);
-        const QString typeface = face.readable && !face.family.isEmpty()
-                                     ? face.family
-                                     : displayFileName(fileNameOf(path));
-        plan.files.push_back({typeface, path});
+        std::vector<InstalledFace> faces = installed.FacesOfFile(path);
+        if (faces.empty())
+            faces = facesAsRead(source, path);
+        std::sort(faces.begin(), faces.end(),
+                  [](const InstalledFace &a, const InstalledFace &b) { return a.index < b.index; });
+        const QString typeface = faces.empty() ? displayFileName(fileNameOf(path)) : faces.front().family;
+        plan.files.push_back({typeface, path, otherTypefaces(faces, typeface)});
     }
     return plan;
+}
+
+QString CappedNames(const QStringList &names, int shown)
+{
+    if (names.size() <= shown)
+        return names.join(QStringLiteral(", "));
+    return names.mid(0, shown).join(QStringLiteral(", "))
+           + QStringLiteral(" and %1 more").arg(names.size() - shown);
 }
 
 QString RemovalTitle()
@@ -112,16 +146,29 @@ QString RemovalConfirmationText(const RemovalPlan &plan, const QString &fontDir,
         const RemovalFile &file = plan.files[std::size_t(i)];
         text += QStringLiteral("\r\n") + file.typeface + QStringLiteral(" - ")
                 + shownPath(file.path, fontDir);
+        // The whole file goes: the other typefaces of a collection with it.
+        if (!file.alsoHolds.isEmpty())
+            text += QStringLiteral(" (also holds ") + CappedNames(file.alsoHolds) + QStringLiteral(")");
     }
     if (count > shownFiles)
         text += QStringLiteral("\r\n... and %1 more").arg(count - shownFiles);
     if (!plan.partlyRemovable.isEmpty())
         text += QStringLiteral("\r\n\r\nFiles of these typefaces outside your font folder stay: ")
-                + plan.partlyRemovable.join(QStringLiteral(", "));
+                + CappedNames(plan.partlyRemovable);
     if (!plan.notRemovable.isEmpty())
         text += QStringLiteral("\r\n\r\nNot removable (system fonts, outside your font folder): ")
-                + plan.notRemovable.join(QStringLiteral(", "));
-    text += QStringLiteral("\r\n\r\nMove them to the trash?");
+                + CappedNames(plan.notRemovable);
+    text += count == 1 ? QStringLiteral("\r\n\r\nMove it to the trash?")
+                       : QStringLiteral("\r\n\r\nMove them to the trash?");
+    return text;
+}
+
+QString NothingRemovableText(const RemovalPlan &plan)
+{
+    QString text = QStringLiteral("Nothing checked is in your font folder, and fonts outside it "
+                                  "(system fonts) are not removed.");
+    if (!plan.notRemovable.isEmpty())
+        text += QStringLiteral("\r\n\r\nNot removable: ") + CappedNames(plan.notRemovable);
     return text;
 }
 
@@ -148,12 +195,18 @@ QString RemovalStatusText(int moved)
                       : QStringLiteral(" %1 files moved to the trash.").arg(moved);
 }
 
-QString RemovalFailureText(const RemovalOutcome &outcome)
+QString RemovalFailureText(const RemovalOutcome &outcome, int shownFiles)
 {
-    if (outcome.failures.isEmpty())
+    const qsizetype count = outcome.failures.size();
+    if (count == 0)
         return QString();
-    return QStringLiteral("These files could not be moved to the trash and were left where they are:")
-           + QStringLiteral("\r\n\r\n") + outcome.failures.join(QStringLiteral("\r\n"));
+    QString text = count == 1
+                       ? QStringLiteral("This file could not be moved to the trash and was left where it is:")
+                       : QStringLiteral("These files could not be moved to the trash and were left where they are:");
+    text += QStringLiteral("\r\n\r\n") + outcome.failures.mid(0, shownFiles).join(QStringLiteral("\r\n"));
+    if (count > shownFiles)
+        text += QStringLiteral("\r\n... and %1 more").arg(count - shownFiles);
+    return text;
 }
 
 } // namespace glyphor

@@ -8,6 +8,7 @@
 #include "main_window_fixture.h"
 #include "modal_dialog.h"
 #include "platform/font_info.h"
+#include "platform/installed_font_index.h"
 #include "test_environment.h"
 
 #include <QAction>
@@ -162,8 +163,7 @@ protected:
 
     bool installed(const QString &path) const
     {
-        const std::vector<InstalledFace> faces = makeLinuxFontInfoSource()->InstalledFaces();
-        return std::any_of(faces.cbegin(), faces.cend(), [&path](const InstalledFace &face) { return face.path == path; });
+        return !makeLinuxFontInfoSource()->InstalledFonts().FacesOfFile(path).empty();
     }
 
     MainWindowFixture f;

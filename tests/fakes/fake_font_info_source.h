@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/font_info.h"
+#include "platform/installed_font_index.h"
 
 #include <QHash>
 
@@ -13,7 +14,12 @@ namespace glyphor::test {
 class FakeFontInfoSource : public FontInfoSource
 {
 public:
-    std::vector<InstalledFace> InstalledFaces() override { return installed; }
+    const InstalledFontIndex &InstalledFonts() override
+    {
+        ++listings;
+        index = InstalledFontIndex(installed);
+        return index;
+    }
 
     int FaceCount(const QString &path) override
     {
@@ -35,6 +41,8 @@ public:
     std::vector<InstalledFace> installed;
     QHash<QString, std::vector<FontFaceInfo>> files;
     QStringList read; // "path#index" of each ReadFace
+    int listings = 0;  // calls of InstalledFonts
+    InstalledFontIndex index;
 };
 
 } // namespace glyphor::test

@@ -3,6 +3,8 @@
 #include "platform/font_info.h"
 
 #include "font_fixtures.h"
+#include "platform/fontconfig_state.h"
+#include "platform/installed_font_index.h"
 #include "platform/sfnt_tables.h"
 #include "sfnt_builders.h"
 #include "test_environment.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 namespace glyphor::test {
@@ -204,7 +207,7 @@ TEST_F(FontInfo, DamagedAndForeignFilesCannotBeRead)
 TEST(InstalledFaces, ListsEachFaceOfTheInstalledFontsOnce)
 {
     const auto source = makeLinuxFontInfoSource();
-    const std::vector<InstalledFace> faces = source->InstalledFaces();
+    const std::vector<InstalledFace> &faces = source->InstalledFonts().Faces();
     const auto find = [&faces](const QString &path) {
         return std::find_if(faces.cbegin(), faces.cend(),
                             [&path](const InstalledFace &face) { return face.path == path; });
@@ -227,9 +230,86 @@ TEST(InstalledFaces, ListsEachFaceOfTheInstalledFontsOnce)
     const auto condensed = find(DejaVuSansCondensed);
     ASSERT_NE(condensed, faces.cend());
     EXPECT_DOUBLE_EQ(condensed->width, 87.0);
+    EXPECT_EQ(condensed->families,
+              QStringList({QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Condensed")}));
+    EXPECT_EQ(sans->families, QStringList({QStringLiteral("DejaVu Sans")}));
     EXPECT_EQ(std::count_if(faces.cbegin(), faces.cend(),
                             [](const InstalledFace &face) { return face.path == DejaVuSans; }),
               1);
+}
+
+InstalledFace face(const char *path, int index, QStringList families)
+{
+    InstalledFace made;
+    made.path = QString::fromUtf8(path);
+    made.index = index;
+    made.family = families.value(0);
+    made.families = std::move(families);
+    return made;
+}
+
+QStringList placesOf(const std::vector<InstalledFace> &faces)
+{
+    QStringList places;
+    for (const InstalledFace &face : faces)
+        places << face.path + u'#' + QString::number(face.index);
+    return places;
+}
+
+TEST(InstalledFontIndex, FindsFacesByAnyOfTheirFamilyNamesAndByFile)
+{
+    const InstalledFontIndex index({
+        face("/f/Sans.ttf", 0, {QStringLiteral("Sans")}),
+        face("/f/SansCond.ttf", 0, {QStringLiteral("Sans"), QStringLiteral("Sans Condensed")}),
+        face("/f/pair.ttc", 0, {QStringLiteral("Left")}),
+        face("/f/pair.ttc", 1, {QStringLiteral("Right"), QStringLiteral("RIGHT")}),
+        face("/f/Stra\u00dfe.ttf", 0, {QString::fromUtf8("Stra\u00dfe")}),
+    });
+    const struct
+    {
+        const char *asked;
+        QStringList found;
+    } families[] = {
+        {"sans", {QStringLiteral("/f/Sans.ttf#0"), QStringLiteral("/f/SansCond.ttf#0")}},
+        {"SANS CONDENSED", {QStringLiteral("/f/SansCond.ttf#0")}},
+        {"right", {QStringLiteral("/f/pair.ttc#1")}},
+        // Simple case folding: "ß" is not "ss".
+        {"STRASSE", {}},
+        {"Sans Cond", {}},
+    };
+    for (const auto &row : families)
+        EXPECT_EQ(placesOf(index.FacesOfFamily(QString::fromUtf8(row.asked))), row.found) << row.asked;
+    EXPECT_EQ(placesOf(index.FacesOfFile(QStringLiteral("/f/pair.ttc"))),
+              QStringList({QStringLiteral("/f/pair.ttc#0"), QStringLiteral("/f/pair.ttc#1")}));
+    EXPECT_TRUE(index.FacesOfFile(QStringLiteral("/F/PAIR.TTC")).empty()) << "paths are exact";
+    const auto inPair = [](const QString &path) { return path.endsWith(QStringLiteral(".ttc")); };
+    EXPECT_TRUE(index.AnyFileOfFamily(QStringLiteral("LEFT"), inPair));
+    EXPECT_FALSE(index.AnyFileOfFamily(QStringLiteral("Sans"), inPair));
+    EXPECT_FALSE(index.AnyFileOfFamily(QStringLiteral("Gone"), inPair));
+}
+
+TEST(InstalledFaces, AreListedOncePerReloadOfTheInstalledFonts)
+{
+    const auto source = makeLinuxFontInfoSource();
+    const InstalledFace *first = &source->InstalledFonts().Faces().front();
+    const QString family = QStringLiteral("Glyphor Index Reload");
+    const QString path = writeFixture(TestEnvironment::instance().userFontDir(),
+                                      QStringLiteral("glyphor-index-reload.ttf"), withFamily(DejaVuMono, family));
+    EXPECT_EQ(&source->InstalledFonts().Faces().front(), first) << "listed again without a change";
+    EXPECT_TRUE(source->InstalledFonts().FacesOfFile(path).empty()) << "not reloaded yet";
+
+    ReloadFontconfig();
+    EXPECT_EQ(FcConfigGetRescanInterval(nullptr), 0) << "fontconfig never reloads behind the program";
+    const std::vector<InstalledFace> faces = source->InstalledFonts().FacesOfFile(path);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].family, family);
+    // Its languages come from the same listing.
+    EXPECT_TRUE(source->ReadFace(path, 0).languages.contains(QStringLiteral("en")));
+
+    QFile::remove(path);
+    ReloadFontconfig();
+    EXPECT_TRUE(source->InstalledFonts().FacesOfFile(path).empty());
+    EXPECT_TRUE(source->InstalledFonts().FacesOfFamily(family).empty());
 }
 
 } // namespace

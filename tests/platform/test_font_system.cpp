@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system_sfnt.h"
+#include "platform/fontconfig_state.h"
 #include "platform/runtime_error.h"
 #include "font_fixtures.h"
 #include "test_environment.h"
@@ -15,6 +16,7 @@
 #include <QFontInfo>
 #include <QProcess>
 #include <QRawFont>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -544,6 +546,67 @@ TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
     m_fonts->BroadcastFontChange();
     EXPECT_FALSE(m_fonts->ScreenFonts().contains(family));
     EXPECT_NE(QFontInfo(QFont(family)).family(), family);
+}
+
+// Every family name fontconfig gives is listed, a font's narrower family
+// ("DejaVu Sans Condensed") too, and each draws its own faces.
+TEST(ScreenFonts, ListEveryFamilyNameFcListGives)
+{
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    ASSERT_TRUE(fcList.waitForFinished(30000));
+    QSet<QString> expected;
+    for (const QString &line : QString::fromUtf8(fcList.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &family : line.split(u','))
+            expected.insert(family);
+    ASSERT_TRUE(expected.contains(QStringLiteral("DejaVu Sans Condensed"))) << "the tests' fonts changed";
+
+    const std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
+    const QStringList listed = fonts->ScreenFonts();
+    EXPECT_EQ(QSet<QString>(listed.cbegin(), listed.cend()), expected);
+    EXPECT_EQ(listed.size(), expected.size()) << "each name once";
+
+    const struct
+    {
+        const char *family;
+        const QString &file;
+    } faces[] = {{"DejaVu Sans Condensed", DejaVuSansCondensed},
+                 {"DejaVu Sans Light", DejaVuSansExtraLight},
+                 {"DejaVu Sans", DejaVuSans}};
+    for (const auto &face : faces) {
+        const QString family = fonts->SelectableFamily(QString::fromUtf8(face.family));
+        EXPECT_EQ(drawnAdvances(QFont(family)), fileAdvances(face.file)) << face.family;
+    }
+}
+
+// A font that was there when the program started, moved out of the font
+// folder (as the trash moves it) and announced, leaves the list at once,
+// also when the font files view's preview still holds it added.
+TEST(FontInstalledAtStart, LeavesTheListRightAfterItIsMovedAway)
+{
+    const QString userFonts = test::TestEnvironment::instance().userFontDir();
+    const QString away = test::TestEnvironment::instance().home() + QStringLiteral("/away/");
+    const QTemporaryDir appDir;
+    ASSERT_TRUE(QDir().mkpath(away) && appDir.isValid());
+    for (const bool previewed : {false, true}) {
+        const QString family = previewed ? QStringLiteral("Glyphor Was Shown") : QStringLiteral("Glyphor Was There");
+        const QString name = family + QStringLiteral(".ttf");
+        const QString path = test::writeFixture(userFonts, name, withFamily(DejaVuMono, family));
+        // As at a start: fontconfig reads its folders with the font in place.
+        ReloadFontconfig();
+        const std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
+        const QString resource = appDir.filePath(name + QStringLiteral(".fot"));
+        if (previewed) {
+            ASSERT_TRUE(fonts->CreateScalableFontResource(0, resource, path, QString()));
+            ASSERT_GT(fonts->AddFontResource(resource), 0);
+        }
+        ASSERT_TRUE(fonts->ScreenFonts().contains(family)) << name.toStdString();
+        ASSERT_TRUE(QFile::rename(path, away + name));
+        fonts->BroadcastFontChange();
+        EXPECT_FALSE(fonts->ScreenFonts().contains(family)) << name.toStdString();
+        if (previewed)
+            EXPECT_FALSE(fonts->FaceFamily(resource).isEmpty()) << "the preview still draws what it showed";
+    }
 }
 
 std::vector<qreal> advancesOf(const QRawFont &face)

@@ -4,9 +4,13 @@
 #include "remove/font_removal.h"
 
 #include "fake_font_info_source.h"
+#include "font_fixtures.h"
 #include "platform/font_info.h"
+#include "platform/fontconfig_state.h"
+#include "platform/installed_font_index.h"
 #include "platform/runtime_error.h"
 #include "platform/trash.h"
+#include "sfnt_builders.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -44,7 +48,7 @@ QStringList pathsOf(const RemovalPlan &plan)
 
 TEST_F(FontRemoval, TypefacesGiveTheirFilesInTheUsersFontFolderOnly)
 {
-    const std::vector<InstalledFace> installed = {
+    const InstalledFontIndex installed({
         {user(QStringLiteral("Mine-Bold.ttf")), 0, QStringLiteral("Mine"), QStringLiteral("Bold")},
         {user(QStringLiteral("sub/Mine.ttf")), 0, QStringLiteral("MINE"), QStringLiteral("Regular")},
         {system(QStringLiteral("Sys.ttf")), 0, QStringLiteral("Sys"), QStringLiteral("Regular")},
@@ -52,7 +56,7 @@ TEST_F(FontRemoval, TypefacesGiveTheirFilesInTheUsersFontFolderOnly)
         {system(QStringLiteral("Mixed-Bold.ttf")), 0, QStringLiteral("Mixed"), QStringLiteral("Bold")},
         {user(QStringLiteral("Pair.ttc")), 0, QStringLiteral("Left"), QStringLiteral("Regular")},
         {user(QStringLiteral("Pair.ttc")), 1, QStringLiteral("Right"), QStringLiteral("Regular")},
-    };
+    });
     const RemovalPlan plan = PlanTypefaceRemoval(
         installed, {QStringLiteral("mine"), QStringLiteral("Sys"), QStringLiteral("Mixed"), QStringLiteral("Left"),
                     QStringLiteral("Right"), QStringLiteral("Gone")},
@@ -65,6 +69,9 @@ TEST_F(FontRemoval, TypefacesGiveTheirFilesInTheUsersFontFolderOnly)
                              }));
     EXPECT_EQ(plan.notRemovable, QStringList({QStringLiteral("Sys"), QStringLiteral("Gone")}));
     EXPECT_EQ(plan.partlyRemovable, QStringList({QStringLiteral("Mixed")}));
+    // The collection goes whole: its other typeface is named with it.
+    EXPECT_EQ(plan.files.back().alsoHolds, QStringList({QStringLiteral("Right")}));
+    EXPECT_TRUE(plan.files.front().alsoHolds.isEmpty());
 
     EXPECT_TRUE(AnyTypefaceRemovable(installed, {QStringLiteral("Sys"), QStringLiteral("MIXED")}, fontDir()));
     EXPECT_FALSE(AnyTypefaceRemovable(installed, {QStringLiteral("Sys"), QStringLiteral("Gone")}, fontDir()));
@@ -112,8 +119,80 @@ TEST_F(FontRemoval, TheConfirmationNamesTypefacesFilesAndWhatStays)
 
     RemovalPlan one;
     one.files = {{QStringLiteral("Mine"), user(QStringLiteral("Mine.ttf"))}};
-    EXPECT_TRUE(RemovalConfirmationText(one, fontDir())
-                    .startsWith(QStringLiteral("This font file of your font folder will be moved to the trash:")));
+    const QString single = RemovalConfirmationText(one, fontDir());
+    EXPECT_TRUE(single.startsWith(QStringLiteral("This font file of your font folder will be moved to the trash:")));
+    EXPECT_TRUE(single.endsWith(QStringLiteral("\r\n\r\nMove it to the trash?"))) << single.toStdString();
+}
+
+TEST_F(FontRemoval, ListsInTheMessagesAreCapped)
+{
+    RemovalPlan plan;
+    plan.files = {{QStringLiteral("Pair Left"), user(QStringLiteral("pair.ttc")), {QStringLiteral("Pair Right")}}};
+    for (int i = 1; i <= 217; ++i)
+        plan.notRemovable << QStringLiteral("System %1").arg(i);
+    for (int i = 1; i <= 12; ++i)
+        plan.partlyRemovable << QStringLiteral("Mixed %1").arg(i);
+    const QString text = RemovalConfirmationText(plan, fontDir());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nPair Left - pair.ttc (also holds Pair Right)\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("outside your font folder stay: Mixed 1, Mixed 2, Mixed 3, Mixed 4, "
+                                             "Mixed 5, Mixed 6, Mixed 7, Mixed 8, Mixed 9, Mixed 10 and 2 more\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("System 10 and 207 more\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("System 11")));
+    EXPECT_LE(text.count(u'\n'), 12) << "a few lines, not one per typeface";
+    EXPECT_TRUE(NothingRemovableText(plan).endsWith(QStringLiteral("System 10 and 207 more")));
+
+    const struct
+    {
+        int names;
+        const char *text;
+    } capped[] = {{0, ""}, {1, "N1"}, {3, "N1, N2, N3"}, {4, "N1, N2, N3 and 1 more"}};
+    for (const auto &row : capped) {
+        QStringList names;
+        for (int i = 1; i <= row.names; ++i)
+            names << QStringLiteral("N%1").arg(i);
+        EXPECT_EQ(CappedNames(names, 3), QString::fromUtf8(row.text));
+    }
+
+    RemovalOutcome failed;
+    for (int i = 0; i < 30; ++i)
+        failed.failures << QStringLiteral("f%1.ttf: Permission denied").arg(i);
+    const QString failures = RemovalFailureText(failed);
+    EXPECT_TRUE(failures.endsWith(QStringLiteral("f19.ttf: Permission denied\r\n... and 10 more")));
+    EXPECT_EQ(RemovalFailureText(RemovalOutcome{0, {QStringLiteral("a.ttf: Permission denied")}}),
+              QStringLiteral("This file could not be moved to the trash and was left where it is:\r\n\r\n"
+                             "a.ttf: Permission denied"));
+}
+
+TEST_F(FontRemoval, AnInstalledCollectionNamesEveryTypefaceThatGoesWithIt)
+{
+    const QString userFonts = TestEnvironment::instance().userFontDir();
+    const QString pair = writeFixture(userFonts, QStringLiteral("glyphor-pair.ttc"),
+                                      collectionOf(QList<QByteArray>{
+                                          withFamily(DejaVuSans, QStringLiteral("Glyphor Pair Left")),
+                                          withFamily(DejaVuSerif, QStringLiteral("Glyphor Pair Right"))}));
+    ReloadFontconfig();
+    const auto source = makeLinuxFontInfoSource();
+
+    const RemovalPlan byTypeface =
+        PlanTypefaceRemoval(source->InstalledFonts(), {QStringLiteral("glyphor pair right")}, userFonts);
+    ASSERT_EQ(byTypeface.files.size(), 1u);
+    EXPECT_EQ(byTypeface.files[0].path, pair);
+    EXPECT_EQ(byTypeface.files[0].alsoHolds, QStringList({QStringLiteral("Glyphor Pair Left")}));
+    EXPECT_TRUE(RemovalConfirmationText(byTypeface, userFonts)
+                    .contains(QStringLiteral("glyphor pair right - glyphor-pair.ttc (also holds Glyphor Pair Left)")));
+
+    const RemovalPlan byFile = PlanFileRemoval(*source, {pair}, userFonts);
+    ASSERT_EQ(byFile.files.size(), 1u);
+    EXPECT_EQ(byFile.files[0].typeface, QStringLiteral("Glyphor Pair Left"));
+    EXPECT_EQ(byFile.files[0].alsoHolds, QStringList({QStringLiteral("Glyphor Pair Right")}));
+
+    // A collection not yet in the installed list is read for its typefaces.
+    const QString fresh = writeFixture(userFonts, QStringLiteral("glyphor-fresh.ttc"), readFontFile(pair));
+    const RemovalPlan unlisted = PlanFileRemoval(*source, {fresh}, userFonts);
+    ASSERT_EQ(unlisted.files.size(), 1u);
+    EXPECT_EQ(unlisted.files[0].typeface, QStringLiteral("Glyphor Pair Left"));
+    EXPECT_EQ(unlisted.files[0].alsoHolds, QStringList({QStringLiteral("Glyphor Pair Right")}));
 }
 
 // Refuses the paths it is told to; moves the others to a real trash.
