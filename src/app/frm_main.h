@@ -5,6 +5,7 @@
 #include "catalog/checked_list_box.h"
 #include "catalog/file_list_box.h"
 #include "catalog/sorted_list.h"
+#include "platform/activation_token.h"
 #include "preview/measuring_box.h"
 
 #include <QImage>
@@ -81,9 +82,10 @@ public:
     // folder are checked. A path that does not exist or is no font file is
     // reported in "Please Note".
     void OpenPaths(const QStringList &paths);
-    // A hand-over from another start: raises and activates the window and
-    // opens paths as soon as no dialog or command is at work.
-    void OpenFromOutside(const QStringList &paths);
+    // A hand-over from another start: raises and activates the window (with
+    // the other start's token where the desktop gave it one) and opens paths
+    // as soon as no dialog or command is at work.
+    void OpenFromOutside(const QStringList &paths, const ActivationToken &token = {});
     // A folder, or a font file by its name: what a drop may bring.
     static bool IsOpenablePath(const QString &path);
 

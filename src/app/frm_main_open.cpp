@@ -13,7 +13,9 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "platform/activation_token.h"
 #include "platform/sfnt_name_file.h"
+#include "platform/window_activation.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -143,13 +145,13 @@ void frmMain::OpenPaths(const QStringList &paths)
     });
 }
 
-void frmMain::OpenFromOutside(const QStringList &paths)
+void frmMain::OpenFromOutside(const QStringList &paths, const ActivationToken &token)
 {
     if (isMinimized())
         showNormal();
     show();
     raise();
-    activateWindow();
+    ActivateWithToken(*windowHandle(), token);
     m_pendingOpen.append(paths);
     openPendingPaths();
 }
