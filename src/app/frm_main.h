@@ -111,6 +111,9 @@ private:
     void startFirstProgram(const QStringList &candidates);
     // The caption of the typeface name box.
     void SetTypefaceCaption(const QString &caption);
+    // The frame's top-left corner in the normal state: where a maximised
+    // window goes back to.
+    QPoint normalFramePosition() const;
     int windowTopTwips() const;
     int windowLeftTwips() const;
 
@@ -242,6 +245,9 @@ private:
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;
+    // Where the client area stood inside the frame while the window was last
+    // shown in its normal state.
+    QPoint m_normalFrameOffset;
     // The settings the load restored. Only these are saved at exit: a
     // setting the load never reached keeps its stored value.
     QSet<QString> m_loadedSettings;
