@@ -135,7 +135,9 @@ void frmMain::OpenPaths(const QStringList &paths)
         if (index >= 0 && index < filFile.ListCount()) {
             files.SetRow(index);
             files.SetCol(1);
-            grdFiles->scrollTo(grdFiles->model()->index(index, 1));
+            // The files view may not be shown yet: the grid keeps the row
+            // until it is.
+            grdFiles->ScrollToRow(index);
             filFile.SetListIndex(index);
         }
         if (Tab() != 1)
