@@ -426,14 +426,26 @@ QString frmMain::TabCaption(int tab) const
     return tabBy->tabText(tab);
 }
 
+QPoint frmMain::normalFramePosition() const
+{
+    if (!isMaximized() && !isFullScreen())
+        return frameGeometry().topLeft();
+    // A maximised window stands at the screen's corner; the place it goes
+    // back to is its normal one. Qt keeps that without the frame, and the
+    // frame a maximised window has is not its normal one: the offset is the
+    // one seen while it was last normal (none for a window shown maximised
+    // from the start, whose normal place is where the load put it).
+    return normalGeometry().topLeft() - m_normalFrameOffset;
+}
+
 int frmMain::windowTopTwips() const
 {
-    return static_cast<int>(PixelsToTwips(frameGeometry().top(), logicalDpiY()));
+    return static_cast<int>(PixelsToTwips(normalFramePosition().y(), logicalDpiY()));
 }
 
 int frmMain::windowLeftTwips() const
 {
-    return static_cast<int>(PixelsToTwips(frameGeometry().left(), logicalDpiX()));
+    return static_cast<int>(PixelsToTwips(normalFramePosition().x(), logicalDpiX()));
 }
 
 void frmMain::Form_Load(const std::function<void()> &whenPlaced)
@@ -472,6 +484,7 @@ void frmMain::Form_Load(const std::function<void()> &whenPlaced)
         const QString left = settingKeyValue(store, QStringLiteral("frmMainLeft"));
         const QString width = settingKeyValue(store, QStringLiteral("frmMainWidth"));
         const QString height = settingKeyValue(store, QStringLiteral("frmMainHeight"));
+        const QString maximized = settingKeyValue(store, QStringLiteral("frmMainMaximized"));
         // Read whole: the size box keeps only two characters of it.
         const QString storedFontSize = settingKeyValue(store, QStringLiteral("FontSize"));
         const QString tab = settingKeyValue(store, QStringLiteral("Tab"));
@@ -505,8 +518,12 @@ void frmMain::Form_Load(const std::function<void()> &whenPlaced)
         } else {
             move(TwipsToPixels(Val(left), logicalDpiX()), TwipsToPixels(Val(top), logicalDpiY()));
         }
+        // The normal place and size above are where it goes back to.
+        if (maximized == QLatin1String("True"))
+            setWindowState(windowState() | Qt::WindowMaximized);
         m_loadedSettings.unite({QStringLiteral("frmMainTop"), QStringLiteral("frmMainLeft"),
-                                QStringLiteral("frmMainWidth"), QStringLiteral("frmMainHeight")});
+                                QStringLiteral("frmMainWidth"), QStringLiteral("frmMainHeight"),
+                                QStringLiteral("frmMainMaximized")});
 
         m_g.FontDir = withTrailingSlash(m_services.system.FontDir());
 
@@ -638,6 +655,8 @@ void frmMain::Form_Unload()
         if (left > 0 && left < PixelsToTwips(screen.width(), logicalDpiX()))
             save(QStringLiteral("frmMainLeft"), singleText(left));
         saveWindowSize(save);
+        save(QStringLiteral("frmMainMaximized"),
+             isMaximized() ? QStringLiteral("True") : QStringLiteral("False"));
         save(QStringLiteral("FontSize"), txtFontSize->text());
         save(QStringLiteral("Characters"), txtDisp->toPlainText());
         save(QStringLiteral("Tab"), QString::number(Tab()));
@@ -684,6 +703,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
     if (event->type() == QEvent::Resize && watched == centralWidget())
         layoutControls();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched == this && isVisible()
+        && windowState() == Qt::WindowNoState)
+        m_normalFrameOffset = geometry().topLeft() - frameGeometry().topLeft();
 
     // Files dragged over any control are the window's; a dragged text still
     // goes into a text box.

@@ -5,6 +5,7 @@
 #include "catalog/checked_list_box.h"
 #include "catalog/file_list_box.h"
 #include "catalog/sorted_list.h"
+#include "platform/activation_token.h"
 #include "preview/measuring_box.h"
 
 #include <QImage>
@@ -81,9 +82,10 @@ public:
     // folder are checked. A path that does not exist or is no font file is
     // reported in "Please Note".
     void OpenPaths(const QStringList &paths);
-    // A hand-over from another start: raises and activates the window and
-    // opens paths as soon as no dialog or command is at work.
-    void OpenFromOutside(const QStringList &paths);
+    // A hand-over from another start: raises and activates the window (with
+    // the other start's token where the desktop gave it one) and opens paths
+    // as soon as no dialog or command is at work.
+    void OpenFromOutside(const QStringList &paths, const ActivationToken &token = {});
     // A folder, or a font file by its name: what a drop may bring.
     static bool IsOpenablePath(const QString &path);
 
@@ -109,6 +111,9 @@ private:
     void startFirstProgram(const QStringList &candidates);
     // The caption of the typeface name box.
     void SetTypefaceCaption(const QString &caption);
+    // The frame's top-left corner in the normal state: where a maximised
+    // window goes back to.
+    QPoint normalFramePosition() const;
     int windowTopTwips() const;
     int windowLeftTwips() const;
 
@@ -240,6 +245,9 @@ private:
     Services &m_services;
     Globals &m_g;
     bool m_unloaded = false;
+    // Where the client area stood inside the frame while the window was last
+    // shown in its normal state.
+    QPoint m_normalFrameOffset;
     // The settings the load restored. Only these are saved at exit: a
     // setting the load never reached keeps its stored value.
     QSet<QString> m_loadedSettings;

@@ -13,7 +13,9 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "platform/activation_token.h"
 #include "platform/sfnt_name_file.h"
+#include "platform/window_activation.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -133,7 +135,9 @@ void frmMain::OpenPaths(const QStringList &paths)
         if (index >= 0 && index < filFile.ListCount()) {
             files.SetRow(index);
             files.SetCol(1);
-            grdFiles->scrollTo(grdFiles->model()->index(index, 1));
+            // The files view may not be shown yet: the grid keeps the row
+            // until it is.
+            grdFiles->ScrollToRow(index);
             filFile.SetListIndex(index);
         }
         if (Tab() != 1)
@@ -143,13 +147,13 @@ void frmMain::OpenPaths(const QStringList &paths)
     });
 }
 
-void frmMain::OpenFromOutside(const QStringList &paths)
+void frmMain::OpenFromOutside(const QStringList &paths, const ActivationToken &token)
 {
     if (isMinimized())
         showNormal();
     show();
     raise();
-    activateWindow();
+    ActivateWithToken(*windowHandle(), token);
     m_pendingOpen.append(paths);
     openPendingPaths();
 }

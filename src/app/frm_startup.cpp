@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/frm_main.h"
+#include "app/second_start.h"
 #include "base/error_trap.h"
 #include "base/form_tools.h"
 #include "base/globals.h"
@@ -14,6 +15,7 @@
 #include "platform/leftovers.h"
 #include "platform/runtime_error.h"
 #include "platform/system_info.h"
+#include "platform/window_activation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,12 +39,13 @@ constexpr int MaxWaitForFirstPaintMs = 200;
 } // namespace
 
 frmStartup::frmStartup(Services &services, InstanceLock &lock, InstanceChannel &channel,
-                       const QStringList &arguments)
+                       const QStringList &arguments, ActivationToken token)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_services(services)
     , m_lock(lock)
     , m_channel(channel)
     , m_arguments(arguments)
+    , m_token(std::move(token))
 {
     setObjectName(QStringLiteral("frmStartup"));
     setFont(FormFont(services.fonts));
@@ -77,6 +80,11 @@ void frmStartup::paintEvent(QPaintEvent *)
 
 void frmStartup::showPlacedWindow(QWidget &window)
 {
+    // The desktop's start-up notification belongs to the main window: it is
+    // the one the window manager is to bring in front and activate, and the
+    // one whose showing completes the notification.
+    window.winId();
+    ClaimStartupNotification(*window.windowHandle(), m_token);
     window.show();
     hide();
     // Paint it now; the user's input waits until the window is loaded.
@@ -86,6 +94,8 @@ void frmStartup::showPlacedWindow(QWidget &window)
     const QWindow *handle = window.windowHandle();
     while (handle && !handle->isExposed() && enough.isActive())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    ActivateWithToken(*window.windowHandle(), m_token);
+    m_token = {};
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -103,16 +113,15 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
     };
     const CommandLineArguments arguments = ParseCommandLine(m_arguments, QDir::currentPath());
     const bool loaded = RunHandler(*this, [&] {
-        if (!m_lock.TryAcquire()) {
-            // The running instance shows itself and opens what this one was
-            // given; with no answer from it, this start ends all the same.
+        // Made already by the program's entry, before any font work; made
+        // here for a splash started on its own.
+        if (HandOverToRunningInstance(m_lock, m_channel, m_arguments, m_token)) {
             secondInstance = true;
-            (void)m_channel.Send(arguments.paths);
             return;
         }
         // Listening from the start: a second start during the long load is
         // answered, and what it hands over opens when the window is shown.
-        (void)m_channel.Listen([this](const QStringList &paths) { handOver(paths); });
+        (void)m_channel.Listen([this](const HandOver &handed) { handOver(handed); });
         g.CrLf = QStringLiteral("\r\n");
         g.TabChar = QStringLiteral("\t");
         const QString versionLine =
@@ -148,23 +157,35 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
     IgnoringErrors([&] {
         RemoveLeftovers({g.AppDir, m_services.system.SettingsDir(), m_services.system.FontDir()});
     });
+    // A load that stopped before the window was placed has not shown it yet.
+    const bool firstShowing = !main->isVisible();
+    if (firstShowing) {
+        main->winId();
+        ClaimStartupNotification(*main->windowHandle(), m_token);
+    }
     main->show();
     busy.reset();
     hide();
+    if (firstShowing) {
+        ActivateWithToken(*main->windowHandle(), m_token);
+        m_token = {};
+    }
     m_main = main.get();
     if (!arguments.paths.isEmpty())
         main->OpenPaths(arguments.paths);
-    while (!m_handedOver.isEmpty())
-        main->OpenFromOutside(m_handedOver.takeFirst());
+    while (!m_handedOver.isEmpty()) {
+        const HandOver handed = m_handedOver.takeFirst();
+        main->OpenFromOutside(handed.paths, handed.token);
+    }
     return main;
 }
 
-void frmStartup::handOver(const QStringList &paths)
+void frmStartup::handOver(const HandOver &handed)
 {
     if (m_main)
-        m_main->OpenFromOutside(paths);
+        m_main->OpenFromOutside(handed.paths, handed.token);
     else
-        m_handedOver.append(paths);
+        m_handedOver.append(handed);
 }
 
 } // namespace glyphor

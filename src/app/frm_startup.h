@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/services.h"
+#include "platform/instance_channel.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,7 +13,6 @@ class QLabel;
 
 namespace glyphor {
 
-class InstanceChannel;
 class InstanceLock;
 class frmMain;
 
@@ -26,9 +26,11 @@ class frmStartup : public QWidget
 public:
     // arguments: the program's arguments without the program name. A
     // second start hands the paths among them to the running instance
-    // through channel; the first start listens on it.
+    // through channel; the first start listens on it. token: what the
+    // desktop gave this start to bring its window forward; the main window,
+    // not the splash, uses it.
     frmStartup(Services &services, InstanceLock &lock, InstanceChannel &channel,
-               const QStringList &arguments);
+               const QStringList &arguments, ActivationToken token = {});
     ~frmStartup() override;
     Q_DISABLE_COPY_MOVE(frmStartup)
 
@@ -46,14 +48,15 @@ private:
     void showPlacedWindow(QWidget &window);
     // A hand-over from another start: opened in the main window once it is
     // shown, kept until then.
-    void handOver(const QStringList &paths);
+    void handOver(const HandOver &handOver);
 
     Services &m_services;
     InstanceLock &m_lock;
     InstanceChannel &m_channel;
     QStringList m_arguments;
+    ActivationToken m_token;
     QPointer<frmMain> m_main;
-    QList<QStringList> m_handedOver;
+    QList<HandOver> m_handedOver;
 };
 
 } // namespace glyphor

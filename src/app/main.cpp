@@ -2,8 +2,10 @@
 #include "app/application_font.h"
 #include "app/frm_main.h"
 #include "app/frm_startup.h"
+#include "app/second_start.h"
 #include "base/globals.h"
 #include "base/services.h"
+#include "platform/activation_token.h"
 #include "platform/dialogs.h"
 #include "platform/font_info.h"
 #include "platform/font_style_reader.h"
@@ -20,12 +22,35 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
     using namespace glyphor;
-    SetUpApplicationIdentity();
+    // Taken before the application object, which would give it to the
+    // first window shown: the splash.
+    ActivationToken token = TakeActivationToken();
+    QApplication app(argc, argv);
 
+    // Taken from argv by their bytes (Qt has removed its own options), so a
+    // file name that is not UTF-8 still names its file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(decodeFileName(QByteArray(argv[i])));
+    InstanceLock lock;
+    const auto channel = makeLocalSocketChannel();
+    // Before any font, window or fontconfig work: a second start ends at
+    // once, however many fonts are installed.
+    if (HandOverToRunningInstance(lock, *channel, arguments, token)) {
+        // Ended at once: tearing down the application object would have Qt's
+        // font database ask fontconfig for its configuration, loading every
+        // installed font's, only to release it.
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+
+    SetUpApplicationIdentity();
     Globals globals;
     const auto settings = makeIniSettingsStore();
     const auto fonts = makeLinuxFontSystem();
@@ -42,14 +67,7 @@ int main(int argc, char **argv)
 
     const ApplicationFontKeeper applicationFont(*fonts);
 
-    InstanceLock lock;
-    const auto channel = makeLocalSocketChannel();
-    // Taken from argv by their bytes (Qt has removed its own options), so a
-    // file name that is not UTF-8 still names its file.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(decodeFileName(QByteArray(argv[i])));
-    frmStartup splash(services, lock, *channel, arguments);
+    frmStartup splash(services, lock, *channel, arguments, std::move(token));
     const std::unique_ptr<frmMain> mainWindow = splash.Form_Load();
     if (!mainWindow)
         return 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace glyphor {
 
@@ -293,6 +294,23 @@ void Grid::showEvent(QShowEvent *event)
 {
     QTableView::showEvent(event);
     UpdateModelSize();
+    if (const std::optional<int> row = std::exchange(m_rowToShow, std::nullopt))
+        ScrollToRow(*row);
+}
+
+void Grid::ScrollToRow(int row)
+{
+    if (!isVisible()) {
+        m_rowToShow = row;
+        return;
+    }
+    m_rowToShow.reset();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    // The scroll range follows the rows only once the pending layout has run.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(m_model->index(row, 0));
 }
 
 } // namespace glyphor

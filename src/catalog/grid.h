@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <optional>
+
 namespace glyphor {
 
 class GridModel;
@@ -29,6 +31,10 @@ public:
     // since a hidden widget gets no resize event until it is shown.
     void UpdateModelSize();
 
+    // Scrolls row into view. A grid that is not shown has no scroll range
+    // yet, so there the row is brought into view when the grid is shown.
+    void ScrollToRow(int row);
+
 Q_SIGNALS:
     void Click();
     void DblClick();
@@ -53,6 +59,7 @@ private:
     void applyRowHeight();
 
     GridModel *m_model = nullptr;
+    std::optional<int> m_rowToShow;
 };
 
 } // namespace glyphor

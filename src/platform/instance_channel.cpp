@@ -43,7 +43,7 @@ std::optional<quint32> read32(const QByteArray &from, qsizetype at)
 class Receiver : public QObject
 {
 public:
-    Receiver(QLocalSocket *socket, std::function<void(const QStringList &)> received)
+    Receiver(QLocalSocket *socket, std::function<void(const HandOver &)> received)
         : QObject(socket)
         , m_socket(socket)
         , m_received(std::move(received))
@@ -65,9 +65,9 @@ private:
         }
         if (m_buffer.size() - 4 < qsizetype(*length))
             return;
-        const std::optional<QStringList> paths = DecodeHandOver(m_buffer.left(4 + qsizetype(*length)));
+        const std::optional<HandOver> handOver = DecodeHandOver(m_buffer.left(4 + qsizetype(*length)));
         m_buffer.clear();
-        if (!paths) {
+        if (!handOver) {
             m_socket->abort();
             return;
         }
@@ -76,11 +76,11 @@ private:
         m_socket->disconnectFromServer();
         // The paths are acted on once the sender knows they were taken: a
         // message box they raise must not keep the other start waiting.
-        m_received(*paths);
+        m_received(*handOver);
     }
 
     QLocalSocket *m_socket;
-    std::function<void(const QStringList &)> m_received;
+    std::function<void(const HandOver &)> m_received;
     QByteArray m_buffer;
 };
 
@@ -92,7 +92,7 @@ public:
     {
     }
 
-    bool Listen(std::function<void(const QStringList &)> received) override
+    bool Listen(std::function<void(const HandOver &)> received) override
     {
         m_server = std::make_unique<QLocalServer>();
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -111,9 +111,9 @@ public:
         return true;
     }
 
-    bool Send(const QStringList &paths) override
+    bool Send(const HandOver &handOver) override
     {
-        const QByteArray message = EncodeHandOver(paths);
+        const QByteArray message = EncodeHandOver(handOver);
         QDeadlineTimer deadline(SendTimeoutMs);
         while (!deadline.hasExpired()) {
             QLocalSocket socket;
@@ -144,21 +144,24 @@ private:
 
 } // namespace
 
-QByteArray EncodeHandOver(const QStringList &paths)
+QByteArray EncodeHandOver(const HandOver &handOver)
 {
     QByteArray body(Magic, MagicSize);
-    put32(body, quint32(paths.size()));
-    for (const QString &path : paths) {
-        const QByteArray bytes = encodeFileName(path);
+    put32(body, quint32(handOver.paths.size()));
+    const auto putBytes = [&body](const QByteArray &bytes) {
         put32(body, quint32(bytes.size()));
         body.append(bytes);
-    }
+    };
+    for (const QString &path : handOver.paths)
+        putBytes(encodeFileName(path));
+    putBytes(handOver.token.startupId);
+    putBytes(handOver.token.waylandToken);
     QByteArray message;
     put32(message, quint32(body.size()));
     return message + body;
 }
 
-std::optional<QStringList> DecodeHandOver(const QByteArray &message)
+std::optional<HandOver> DecodeHandOver(const QByteArray &message)
 {
     const std::optional<quint32> length = read32(message, 0);
     if (!length || *length > LargestMessage || message.size() - 4 != qsizetype(*length))
@@ -173,21 +176,35 @@ std::optional<QStringList> DecodeHandOver(const QByteArray &message)
     // Every path takes at least its length's four bytes.
     if (*count > quint32((message.size() - at) / 4))
         return std::nullopt;
-    QStringList paths;
-    paths.reserve(qsizetype(*count));
-    for (quint32 i = 0; i < *count; ++i) {
+    const auto readBytes = [&message, &at]() -> std::optional<QByteArray> {
         const std::optional<quint32> size = read32(message, at);
         if (!size)
             return std::nullopt;
         at += 4;
         if (*size > quint32(message.size() - at))
             return std::nullopt;
-        paths.append(decodeFileName(message.mid(at, qsizetype(*size))));
+        const QByteArray bytes = message.mid(at, qsizetype(*size));
         at += qsizetype(*size);
+        return bytes;
+    };
+    HandOver handOver;
+    handOver.paths.reserve(qsizetype(*count));
+    for (quint32 i = 0; i < *count; ++i) {
+        const std::optional<QByteArray> path = readBytes();
+        if (!path)
+            return std::nullopt;
+        handOver.paths.append(decodeFileName(*path));
     }
-    if (at != message.size())
+    if (at == message.size())
+        return handOver;
+    const std::optional<QByteArray> startupId = readBytes();
+    if (!startupId)
         return std::nullopt;
-    return paths;
+    const std::optional<QByteArray> waylandToken = readBytes();
+    if (!waylandToken || at != message.size())
+        return std::nullopt;
+    handOver.token = {*startupId, *waylandToken};
+    return handOver;
 }
 
 std::unique_ptr<InstanceChannel> makeLocalSocketChannel(const QString &socketPath)

@@ -270,6 +270,7 @@ TEST(MainWindowUnload, SavesEverySetting)
     EXPECT_EQ(f.setting(QStringLiteral("FindPath")), QStringLiteral("/srv/fonts/"));
     EXPECT_EQ(f.setting(QStringLiteral("ShowFontCount")), QStringLiteral("True"));
     EXPECT_EQ(f.setting(QStringLiteral("InternetBrowser")), QStringLiteral("/usr/bin/firefox"));
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainMaximized")), QStringLiteral("False"));
 }
 
 // A load that stopped early saved none of the settings it had not restored:
@@ -280,7 +281,7 @@ TEST(MainWindowUnload, AFailedLoadOverwritesNoSettingItDidNotRestore)
         {"frmMainTop", "1500"},  {"frmMainLeft", "3000"},     {"FontSize", "24"},
         {"Characters", "Mine"},  {"Tab", "1"},                {"LastDrive", "/"},
         {"LastDir", "/srv/a,b"}, {"FindPath", "/srv/fonts/"}, {"ShowFontCount", "True"},
-        {"InternetBrowser", "/usr/bin/firefox"}};
+        {"InternetBrowser", "/usr/bin/firefox"}, {"frmMainMaximized", "True"}};
 
     MainWindowFixture unusableProgramFolder;
     unusableProgramFolder.system.appDirError = Err::PathFileAccessError;

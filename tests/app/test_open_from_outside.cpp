@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +252,39 @@ TEST_F(OpenFromOutside, AHandOverDuringTheLoadOpensOnceTheWindowIsShown)
     QTest::qWait(50);
     EXPECT_EQ(w->Tab(), 1);
     EXPECT_EQ(ui(*w).lblFileName->text(), mono);
+}
+
+// A file far down a long folder, opened while the installed view is shown:
+// its row is in view once the files view shows, whether the file came on
+// the command line or from another start.
+TEST_F(OpenFromOutside, AFileFarDownALongFolderIsScrolledIntoView)
+{
+    const QString many = f.scratchDir() + QStringLiteral("many");
+    QDir().mkpath(many);
+    for (int i = 0; i < 268; ++i)
+        ASSERT_TRUE(QFile::link(serif, many + QStringLiteral("/f%1.ttf").arg(i, 3, 10, QLatin1Char('0'))));
+    const QString far = many + QStringLiteral("/f264.ttf");
+    const auto inView = [](frmMain &w) {
+        Grid &grid = *ui(w).grdFiles;
+        const QRect cell = grid.visualRect(grid.model()->index(grid.Model().Row(), 1));
+        return !cell.isEmpty() && grid.viewport()->rect().contains(cell);
+    };
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "on the command line");
+        splash.reset();
+        const auto w = start(handedOver ? QStringList() : QStringList{far});
+        ASSERT_NE(w, nullptr);
+        if (handedOver) {
+            ASSERT_EQ(w->Tab(), 0);
+            channel.deliver({far});
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QTest::qWait(20);
+        EXPECT_EQ(w->Tab(), 1);
+        EXPECT_EQ(currentFileRow(*w), QStringLiteral("f264.ttf"));
+        EXPECT_TRUE(inView(*w)) << "row " << ui(*w).grdFiles->Model().Row() << " of "
+                                << ui(*w).grdFiles->Model().Rows();
+    }
 }
 
 namespace {

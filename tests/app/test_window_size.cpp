@@ -241,3 +241,55 @@ TEST_F(WindowSize, AStoredSizeThatIsNoneOrFitsNoScreenGivesTheFirstSize)
         EXPECT_EQ(w.minimumSize(), first);
     }
 }
+
+// A maximised window stands at the screen's corner with the screen's size;
+// what is kept is where and how large it was before, and that it was
+// maximised, so the next start comes up maximised and goes back there.
+TEST_F(WindowSize, AMaximisedWindowKeepsItsNormalPlaceAndSizeAndComesBackMaximised)
+{
+    QRect normal;
+    {
+        frmMain &w = shown();
+        w.move(150, 120);
+        grow(w, 60, 40);
+        normal = w.frameGeometry();
+        w.showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && w.pos() != normal.topLeft(); }));
+        w.close();
+    }
+    const double dpiX = f.window().logicalDpiX();
+    const double dpiY = f.window().logicalDpiY();
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainLeft")),
+              QString::number(static_cast<int>(PixelsToTwips(normal.left(), dpiX))));
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainTop")),
+              QString::number(static_cast<int>(PixelsToTwips(normal.top(), dpiY))));
+    EXPECT_EQ(f.setting(QStringLiteral("frmMainMaximized")), QStringLiteral("True"));
+
+    MainWindowFixture again;
+    for (const char *key : {"frmMainLeft", "frmMainTop", "frmMainWidth", "frmMainHeight", "frmMainMaximized"})
+        again.setSetting(QString::fromLatin1(key), f.setting(QString::fromLatin1(key)));
+    frmMain &w = again.load();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(w.isMaximized());
+    w.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(w.frameGeometry(), normal) << "back where it was before it was maximised";
+}
+
+TEST_F(WindowSize, SettingsWithoutTheMaximisedStateOpenANormalWindow)
+{
+    for (const QString &stored : {QString(), QStringLiteral("False"), QStringLiteral("true")}) {
+        MainWindowFixture fixture;
+        fixture.setSetting(QStringLiteral("frmMainLeft"), QStringLiteral("1500"));
+        fixture.setSetting(QStringLiteral("frmMainTop"), QStringLiteral("1200"));
+        if (!stored.isNull())
+            fixture.setSetting(QStringLiteral("frmMainMaximized"), stored);
+        frmMain &w = fixture.load();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_FALSE(w.isMaximized()) << stored.toStdString();
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(100, 80)) << stored.toStdString();
+    }
+}

@@ -11,32 +11,34 @@ namespace glyphor::test {
 class FakeInstanceChannel : public InstanceChannel
 {
 public:
-    bool Listen(std::function<void(const QStringList &)> received) override
+    bool Listen(std::function<void(const HandOver &)> received) override
     {
         m_received = std::move(received);
         return true;
     }
 
-    bool Send(const QStringList &paths) override
+    bool Send(const HandOver &handOver) override
     {
-        sent.push_back(paths);
+        sent.push_back(handOver.paths);
+        sentTokens.push_back(handOver.token);
         return taken;
     }
 
     bool listening() const { return static_cast<bool>(m_received); }
 
     // Another start hands paths over.
-    void deliver(const QStringList &paths) const
+    void deliver(const QStringList &paths, const ActivationToken &token = {}) const
     {
         if (m_received)
-            m_received(paths);
+            m_received({paths, token});
     }
 
     std::vector<QStringList> sent;
+    std::vector<ActivationToken> sentTokens;
     bool taken = true;
 
 private:
-    std::function<void(const QStringList &)> m_received;
+    std::function<void(const HandOver &)> m_received;
 };
 
 } // namespace glyphor::test

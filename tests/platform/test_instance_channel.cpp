@@ -28,12 +28,12 @@ protected:
 
     // A second start sending from its own thread while this one runs its
     // events as the running instance does.
-    bool sendFromAnotherStart(const QStringList &paths)
+    bool sendFromAnotherStart(const QStringList &paths, const ActivationToken &token = {})
     {
         std::atomic<int> result{-1};
         std::thread sender([&] {
             const auto channel = makeLocalSocketChannel(socketPath());
-            result = channel->Send(paths) ? 1 : 0;
+            result = channel->Send({paths, token}) ? 1 : 0;
         });
         QElapsedTimer waited;
         waited.start();
@@ -51,25 +51,61 @@ protected:
 TEST_F(InstanceChannelTest, HandsThePathsToTheListeningInstance)
 {
     const auto running = makeLocalSocketChannel(socketPath());
-    std::vector<QStringList> received;
-    ASSERT_TRUE(running->Listen([&](const QStringList &paths) { received.push_back(paths); }));
+    std::vector<HandOver> received;
+    ASSERT_TRUE(running->Listen([&](const HandOver &handed) { received.push_back(handed); }));
 
     const QStringList paths{QStringLiteral("/usr/share/fonts/a b.otf"), QStringLiteral("/tmp/Fonts"),
                             QString::fromUtf8("/home/u/Schrift \xc3\xa4.ttf")};
-    ASSERT_TRUE(sendFromAnotherStart(paths));
+    const ActivationToken token{"pcmanfm-12-host-glyphor-0_TIME4711", "wl:token 1"};
+    ASSERT_TRUE(sendFromAnotherStart(paths, token));
     ASSERT_TRUE(sendFromAnotherStart({}));
     ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[0], paths);
-    EXPECT_TRUE(received[1].isEmpty()) << "nothing to open: only raise the window";
+    EXPECT_EQ(received[0].paths, paths);
+    EXPECT_EQ(received[0].token, token) << "the running window brings itself forward with it";
+    EXPECT_TRUE(received[1].paths.isEmpty()) << "nothing to open: only raise the window";
+    EXPECT_TRUE(received[1].token.isEmpty());
+}
+
+TEST(HandOverMessage, AMessageWithoutTokensReadsWithEmptyOnes)
+{
+    // As a start from before the tokens travelled sends it: the paths alone.
+    const QByteArray withTokens = EncodeHandOver({{QStringLiteral("/a.ttf")}, {"id_TIME5", "wl"}});
+    const QByteArray withEmptyTokens = EncodeHandOver({{QStringLiteral("/a.ttf")}, {}});
+    QByteArray pathsOnly = withEmptyTokens.left(withEmptyTokens.size() - 8);
+    pathsOnly[3] = char(pathsOnly[3] - 8);
+    const std::optional<HandOver> old = DecodeHandOver(pathsOnly);
+    ASSERT_TRUE(old.has_value());
+    EXPECT_EQ(old->paths, QStringList{QStringLiteral("/a.ttf")});
+    EXPECT_TRUE(old->token.isEmpty());
+    const std::optional<HandOver> full = DecodeHandOver(withTokens);
+    ASSERT_TRUE(full.has_value());
+    const ActivationToken expected{"id_TIME5", "wl"};
+    EXPECT_EQ(full->token, expected);
+}
+
+TEST(ActivationTokenTime, IsTheNumberAfterTime)
+{
+    struct Case
+    {
+        QByteArray id;
+        std::optional<quint32> time;
+    };
+    for (const Case &c : {Case{"pcmanfm-1-host-glyphor-0_TIME123456", 123456u}, Case{"x_TIME0", std::nullopt},
+                          Case{"no-time", std::nullopt}, Case{"x_TIME12ab", std::nullopt},
+                          Case{"a_TIME1_TIME99", 99u}, Case{"", std::nullopt}})
+    {
+        const ActivationToken token{c.id, {}};
+        EXPECT_EQ(token.startupTime(), c.time) << c.id.constData();
+    }
 }
 
 TEST_F(InstanceChannelTest, ANameThatIsNotUtf8TravelsByItsBytes)
 {
     const QByteArray bytes("/tmp/caf\xe9.ttf");
-    const std::optional<QStringList> back = DecodeHandOver(EncodeHandOver({decodeFileName(bytes)}));
+    const std::optional<HandOver> back = DecodeHandOver(EncodeHandOver({{decodeFileName(bytes)}, {}}));
     ASSERT_TRUE(back.has_value());
-    ASSERT_EQ(back->size(), 1);
-    EXPECT_EQ(encodeFileName(back->at(0)), bytes);
+    ASSERT_EQ(back->paths.size(), 1);
+    EXPECT_EQ(encodeFileName(back->paths.at(0)), bytes);
 }
 
 TEST_F(InstanceChannelTest, ALeftOverSocketOrFileNeverBlocksAStart)
@@ -87,7 +123,7 @@ TEST_F(InstanceChannelTest, ALeftOverSocketOrFileNeverBlocksAStart)
 
     const auto running = makeLocalSocketChannel(socketPath());
     int received = 0;
-    ASSERT_TRUE(running->Listen([&](const QStringList &) { ++received; }));
+    ASSERT_TRUE(running->Listen([&](const HandOver &) { ++received; }));
     ASSERT_TRUE(sendFromAnotherStart({QStringLiteral("/a.ttf")}));
     EXPECT_EQ(received, 1);
 }
@@ -100,7 +136,7 @@ TEST_F(InstanceChannelTest, WithNobodyListeningASendGivesUpWithinSeconds)
     const auto channel = makeLocalSocketChannel(socketPath());
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(channel->Send({QStringLiteral("/a.ttf")}));
+    EXPECT_FALSE(channel->Send({{QStringLiteral("/a.ttf")}, {}}));
     EXPECT_LT(timer.elapsed(), 8000);
 }
 
@@ -108,7 +144,7 @@ TEST_F(InstanceChannelTest, TheSocketGoesWithItsInstance)
 {
     {
         const auto running = makeLocalSocketChannel(socketPath());
-        ASSERT_TRUE(running->Listen([](const QStringList &) {}));
+        ASSERT_TRUE(running->Listen([](const HandOver &) {}));
         EXPECT_TRUE(QFileInfo::exists(socketPath()));
     }
     EXPECT_FALSE(QFileInfo::exists(socketPath()));
@@ -119,13 +155,13 @@ TEST_F(InstanceChannelTest, DefaultSocketLivesBesideTheLockInTheRuntimeFolder)
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     ASSERT_FALSE(runtime.isEmpty());
     const auto running = makeLocalSocketChannel();
-    ASSERT_TRUE(running->Listen([](const QStringList &) {}));
+    ASSERT_TRUE(running->Listen([](const HandOver &) {}));
     EXPECT_TRUE(QFileInfo::exists(runtime + QStringLiteral("/glyphor.socket")));
 }
 
 TEST(HandOverMessage, AnythingButAWholeMessageIsRefused)
 {
-    const QByteArray good = EncodeHandOver({QStringLiteral("/a.ttf"), QStringLiteral("/b")});
+    const QByteArray good = EncodeHandOver({{QStringLiteral("/a.ttf"), QStringLiteral("/b")}, {"id", "wl"}});
     ASSERT_TRUE(DecodeHandOver(good).has_value());
     struct Case
     {
