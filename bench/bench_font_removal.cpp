@@ -7,13 +7,21 @@
 #include "platform/installed_font_index.h"
 #include "remove/font_removal.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
 using namespace glyphor;
 
 namespace {
 
-const QString FontDir = QStringLiteral("/home/user/.local/share/fonts/");
+// Real folders: whether a file lies in the font folder is told by resolving
+// the folders that hold it.
+const QTemporaryDir Root;
+const QString FontDir = Root.path() + QStringLiteral("/fonts/");
+const QString SystemDir = Root.path() + QStringLiteral("/system/");
+const QString OtherDir = Root.path() + QStringLiteral("/other/");
 
 std::vector<InstalledFace> installedFaces(int families)
 {
@@ -24,10 +32,16 @@ std::vector<InstalledFace> installedFaces(int families)
         faces.push_back({FontDir + QStringLiteral("f%1.ttf").arg(i), 0, family, QStringLiteral("Regular")});
         faces.push_back({FontDir + QStringLiteral("f%1-Bold.ttf").arg(i), 0, family, QStringLiteral("Bold"), 200});
         if (i % 4 == 0)
-            faces.push_back({QStringLiteral("/usr/share/fonts/truetype/f%1-Italic.ttf").arg(i), 0, family,
+            faces.push_back({SystemDir + QStringLiteral("f%1-Italic.ttf").arg(i), 0, family,
                              QStringLiteral("Italic"), 80, 100});
     }
     return faces;
+}
+
+void makeFolders()
+{
+    for (const QString &folder : {FontDir, SystemDir, OtherDir})
+        QDir().mkpath(folder);
 }
 
 // Every family checked, as the list names them (another case than
@@ -54,6 +68,7 @@ void BM_IndexInstalledFaces(benchmark::State &state)
 void BM_PlanTypefaceRemoval(benchmark::State &state)
 {
     const int families = int(state.range(0));
+    makeFolders();
     const InstalledFontIndex index(installedFaces(families));
     const QStringList checked = checkedTypefaces(families);
     std::size_t files = 0;
@@ -62,6 +77,8 @@ void BM_PlanTypefaceRemoval(benchmark::State &state)
         files = plan.files.size();
         benchmark::DoNotOptimize(plan);
     }
+    if (files != std::size_t(families) * 2)
+        state.SkipWithError("the plan did not find the files");
     state.counters["files"] = double(files);
     state.SetItemsProcessed(state.iterations() * families);
 }
@@ -71,11 +88,12 @@ void BM_PlanTypefaceRemoval(benchmark::State &state)
 void BM_MenuOffersRemove(benchmark::State &state)
 {
     const int families = int(state.range(0));
+    makeFolders();
     const InstalledFontIndex index(installedFaces(families));
     const QStringList checked = checkedTypefaces(families);
     bool offered = true;
     for (auto _ : state) {
-        offered = AnyTypefaceRemovable(index, checked, QStringLiteral("/elsewhere/"));
+        offered = AnyTypefaceRemovable(index, checked, OtherDir);
         benchmark::DoNotOptimize(offered);
     }
     state.counters["offered"] = offered ? 1 : 0;

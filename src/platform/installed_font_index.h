@@ -28,6 +28,20 @@ public:
     // the order of Faces(); none when the file is not installed.
     std::vector<InstalledFace> FacesOfFile(const QString &path) const;
 
+    // Calls fn(face) for each face FacesOfFamily would give, without copies.
+    template<typename Fn>
+    void ForEachFaceOfFamily(const QString &family, Fn fn) const
+    {
+        forEachAt(m_byFamily, family.toCaseFolded(), fn);
+    }
+
+    // Calls fn(face) for each face FacesOfFile would give, without copies.
+    template<typename Fn>
+    void ForEachFaceOfFile(const QString &path, Fn fn) const
+    {
+        forEachAt(m_byFile, path, fn);
+    }
+
     // Whether any face listed under family lies in a file that pred accepts.
     template<typename Pred>
     bool AnyFileOfFamily(const QString &family, Pred pred) const
@@ -43,6 +57,16 @@ public:
 
 private:
     std::vector<InstalledFace> facesAt(const std::vector<int> *positions) const;
+
+    template<typename Fn>
+    void forEachAt(const QHash<QString, std::vector<int>> &table, const QString &key, Fn &fn) const
+    {
+        const auto found = table.constFind(key);
+        if (found == table.constEnd())
+            return;
+        for (const int i : *found)
+            fn(m_faces[std::size_t(i)]);
+    }
 
     std::vector<InstalledFace> m_faces;
     QHash<QString, std::vector<int>> m_byFamily; // by case-folded family name

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -33,6 +35,23 @@ std::unique_ptr<Trash> makeFreedesktopTrash(const QString &folder);
 // file elsewhere lies in folder; a file reached through a link to folder
 // does too.
 bool liesInFolder(const QString &path, const QString &folder);
+
+// liesInFolder for many paths and one folder: the folder and each folder
+// holding a path are resolved once, so that the faces of many fonts in few
+// folders cost few look-ups.
+class FolderMembership
+{
+public:
+    explicit FolderMembership(const QString &folder);
+    bool Holds(const QString &path);
+
+private:
+    QByteArray m_root; // resolved, ending in "/"; empty when folder is not there
+    QHash<QString, bool> m_holders; // by the folder as the paths name it
+    QString m_lastFolder;
+    bool m_lastInside = false;
+    bool m_lastValid = false;
+};
 
 // The user's trash folder: $XDG_DATA_HOME/Trash (~/.local/share/Trash).
 QString homeTrashFolder();

@@ -141,19 +141,42 @@ QByteArray resolved(const QByteArray &path)
 
 bool liesInFolder(const QString &path, const QString &folder)
 {
-    QByteArray file = encodeFileName(path);
-    while (file.size() > 1 && file.endsWith('/'))
+    return FolderMembership(folder).Holds(path);
+}
+
+FolderMembership::FolderMembership(const QString &folder)
+    : m_root(resolved(encodeFileName(folder)))
+{
+    if (!m_root.isEmpty() && !m_root.endsWith('/'))
+        m_root += '/';
+}
+
+bool FolderMembership::Holds(const QString &path)
+{
+    if (m_root.isEmpty())
+        return false;
+    QStringView file(path);
+    while (file.size() > 1 && file.endsWith(u'/'))
         file.chop(1);
-    const qsizetype slash = file.lastIndexOf('/');
+    const qsizetype slash = file.lastIndexOf(u'/');
     if (slash < 0)
         return false;
-    const QByteArray holder = resolved(slash == 0 ? QByteArray("/") : file.left(slash));
-    const QByteArray root = resolved(encodeFileName(folder));
-    if (holder.isEmpty() || root.isEmpty())
-        return false;
-    if (holder == root)
-        return true;
-    return holder.startsWith(root.endsWith('/') ? root : root + '/');
+    const QStringView folder = slash == 0 ? QStringView(u"/") : file.left(slash);
+    // The faces of a family mostly lie side by side.
+    if (m_lastValid && folder == m_lastFolder)
+        return m_lastInside;
+    const QString key = folder.toString();
+    auto known = m_holders.constFind(key);
+    if (known == m_holders.constEnd()) {
+        QByteArray holder = resolved(encodeFileName(key));
+        if (!holder.isEmpty() && !holder.endsWith('/'))
+            holder += '/';
+        known = m_holders.insert(key, !holder.isEmpty() && holder.startsWith(m_root));
+    }
+    m_lastFolder = key;
+    m_lastInside = *known;
+    m_lastValid = true;
+    return m_lastInside;
 }
 
 QString homeTrashFolder()

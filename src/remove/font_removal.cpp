@@ -28,19 +28,40 @@ QString shownPath(const QString &path, const QString &fontDir)
     return displayFileName(path.startsWith(folder) ? path.mid(folder.size()) : path);
 }
 
-// The typefaces of faces other than typeface, each once, in their order.
+// Collects the typefaces of a file's faces other than the one it is listed
+// under, each once, in their order. Most files hold one face of the
+// typeface itself, which costs no set.
+class OtherTypefaces
+{
+public:
+    explicit OtherTypefaces(const QString &typeface) : m_typeface(typeface) {}
+
+    void add(const InstalledFace &face)
+    {
+        if (face.family.isEmpty() || face.family.compare(m_typeface, Qt::CaseInsensitive) == 0)
+            return;
+        if (m_seen.isEmpty())
+            m_seen.insert(m_typeface.toCaseFolded());
+        const QString folded = face.family.toCaseFolded();
+        if (m_seen.contains(folded))
+            return;
+        m_seen.insert(folded);
+        m_others.append(face.family);
+    }
+    QStringList take() { return std::move(m_others); }
+
+private:
+    const QString &m_typeface;
+    QSet<QString> m_seen;
+    QStringList m_others;
+};
+
 QStringList otherTypefaces(const std::vector<InstalledFace> &faces, const QString &typeface)
 {
-    QStringList others;
-    QSet<QString> seen{typeface.toCaseFolded()};
-    for (const InstalledFace &face : faces) {
-        const QString folded = face.family.toCaseFolded();
-        if (face.family.isEmpty() || seen.contains(folded))
-            continue;
-        seen.insert(folded);
-        others.append(face.family);
-    }
-    return others;
+    OtherTypefaces others(typeface);
+    for (const InstalledFace &face : faces)
+        others.add(face);
+    return others.take();
 }
 
 // A file that is not (yet) in the installed list: its faces as they read.
@@ -63,18 +84,19 @@ RemovalPlan PlanTypefaceRemoval(const InstalledFontIndex &installed, const QStri
 {
     RemovalPlan plan;
     QSet<QString> planned;
+    planned.reserve(typefaces.size());
+    plan.files.reserve(std::size_t(typefaces.size()));
+    FolderMembership inFontDir(fontDir);
     for (const QString &typeface : typefaces) {
+        // A family has a few files: a list searched is cheaper than a set.
         QStringList inside;
-        QSet<QString> insideSet;
         bool outside = false;
-        for (const InstalledFace &face : installed.FacesOfFamily(typeface)) {
-            if (!liesInFolder(face.path, fontDir))
+        installed.ForEachFaceOfFamily(typeface, [&](const InstalledFace &face) {
+            if (!inFontDir.Holds(face.path))
                 outside = true;
-            else if (!insideSet.contains(face.path)) {
-                insideSet.insert(face.path);
+            else if (!inside.contains(face.path))
                 inside.append(face.path);
-            }
-        }
+        });
         std::sort(inside.begin(), inside.end());
         if (inside.isEmpty()) {
             plan.notRemovable.append(typeface);
@@ -87,7 +109,9 @@ RemovalPlan PlanTypefaceRemoval(const InstalledFontIndex &installed, const QStri
             if (planned.contains(path))
                 continue;
             planned.insert(path);
-            plan.files.push_back({typeface, path, otherTypefaces(installed.FacesOfFile(path), typeface)});
+            OtherTypefaces others(typeface);
+            installed.ForEachFaceOfFile(path, [&others](const InstalledFace &face) { others.add(face); });
+            plan.files.push_back({typeface, path, others.take()});
         }
     }
     return plan;
@@ -96,9 +120,9 @@ RemovalPlan PlanTypefaceRemoval(const InstalledFontIndex &installed, const QStri
 bool AnyTypefaceRemovable(const InstalledFontIndex &installed, const QStringList &typefaces,
                           const QString &fontDir)
 {
+    FolderMembership inFontDir(fontDir);
     return std::any_of(typefaces.cbegin(), typefaces.cend(), [&](const QString &typeface) {
-        return installed.AnyFileOfFamily(typeface,
-                                         [&](const QString &path) { return liesInFolder(path, fontDir); });
+        return installed.AnyFileOfFamily(typeface, [&](const QString &path) { return inFontDir.Holds(path); });
     });
 }
 
@@ -106,8 +130,9 @@ RemovalPlan PlanFileRemoval(FontInfoSource &source, const QStringList &paths, co
 {
     RemovalPlan plan;
     const InstalledFontIndex &installed = source.InstalledFonts();
+    FolderMembership inFontDir(fontDir);
     for (const QString &path : paths) {
-        if (!liesInFolder(path, fontDir)) {
+        if (!inFontDir.Holds(path)) {
             plan.notRemovable.append(displayFileName(fileNameOf(path)));
             continue;
         }
