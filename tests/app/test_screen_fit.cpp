@@ -3,8 +3,8 @@
 // screen. Run at 1x and at QT_SCALE_FACTOR=2, where the screen is 640 x 512.
 #include "app/frm_main.h"
 #include "app/frm_startup.h"
-#include "catalog/dir_list_box.h"
 #include "base/form_tools.h"
+#include "catalog/dir_list_box.h"
 #include "copy/frm_sel_dir.h"
 #include "fake_instance_channel.h"
 #include "main_window_fixture.h"
@@ -22,7 +22,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,9 +59,9 @@ std::string buttonsOffScreen(const QWidget &box)
     for (const QAbstractButton *button : box.findChildren<QAbstractButton *>()) {
         if (!button->isVisibleTo(&box))
             continue;
-        const QRect place(button->mapToGlobal(QPoint(0, 0)), button->size());
-        if (!room.contains(place) || !box.rect().contains(button->geometry().translated(
-                                         button->parentWidget()->mapTo(&box, QPoint(0, 0)))))
+        const QRect inBox(button->mapTo(&box, QPoint(0, 0)), button->size());
+        const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!box.rect().contains(inBox) || !room.contains(onScreen))
             off += " '" + button->text().toStdString() + "'";
     }
     return off;
@@ -208,13 +207,11 @@ TEST_F(ScreenFit, TheSplashAndTheWindowItLoadsFit)
     InstanceLock lock(f.scratchDir() + QStringLiteral("glyphor.lock"));
     FakeInstanceChannel channel;
     frmStartup splash(*f.services, lock, channel, {});
-    std::string splashOff = "not shown";
-    // The splash is hidden once the main window is shown.
-    QTimer::singleShot(0, &splash, [&] { splashOff = offScreen(splash); });
     const auto main = splash.Form_Load();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(offScreen(*main), "");
-    QApplication::processEvents();
+    // Hidden once the main window is shown, the splash keeps its place.
+    EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(offScreen(splash), "");
 }
 
