@@ -145,7 +145,7 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     // A box that takes the focus is shown whole; the scroll area itself
     // would bring no more than its text cursor into view.
-    connect(qApp, &QApplication::focusChanged, this, [this, dpi](QWidget *, QWidget *now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this, dpi](QWidget *, QWidget *now) {
         QWidget *fields = scrFields->widget();
         if (!now || !fields->isAncestorOf(now))
             return;
@@ -161,7 +161,11 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     lstFaces->setFocus();
 }
 
-frmFontInfo::~frmFontInfo() = default;
+frmFontInfo::~frmFontInfo()
+{
+    // The boxes lose the focus while the dialog is taken down.
+    disconnect(m_focusWatch);
+}
 
 void frmFontInfo::showEvent(QShowEvent *event)
 {

@@ -46,6 +46,7 @@ private:
     std::vector<InfoFace> m_faces;
     bool m_placed = false;
     QSize m_designSize;
+    QMetaObject::Connection m_focusWatch;
 
     QScrollArea *scrFields = nullptr;
     QLabel *lblFaces = nullptr;
