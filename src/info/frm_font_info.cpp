@@ -2,7 +2,9 @@
 
 #include "base/form_tools.h"
 #include "base/twips.h"
+#include "platform/window_room.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace glyphor {
 
@@ -49,11 +55,23 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     controlFont.setBold(false);
     const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
 
-    lblFaces = new QLabel(QStringLiteral("F&aces:"), this);
+    // The faces and the fields lie in an area that scrolls where the screen
+    // is too small for the whole dialog; the note and the buttons stay
+    // below it.
+    scrFields = new QScrollArea(this);
+    scrFields->setObjectName(QStringLiteral("scrFields"));
+    scrFields->setFrameShape(QFrame::NoFrame);
+    scrFields->setFocusPolicy(Qt::NoFocus);
+    scrFields->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrFields->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *fields = new QWidget;
+    fields->setObjectName(QStringLiteral("fraFields"));
+
+    lblFaces = new QLabel(QStringLiteral("F&aces:"), fields);
     lblFaces->setObjectName(QStringLiteral("lblFaces"));
     lblFaces->move(TwipsRect(120, 90, 0, 0, dpi).topLeft());
     lblFaces->adjustSize();
-    lstFaces = new QListWidget(this);
+    lstFaces = new QListWidget(fields);
     lstFaces->setObjectName(QStringLiteral("lstFaces"));
     lstFaces->setFont(controlFont);
     lstFaces->setGeometry(TwipsRect(120, 330, 7560, 780, dpi));
@@ -65,13 +83,13 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     int top = 1230;
     QWidget *previous = lstFaces;
     for (const InfoField &field : InfoFieldNames()) {
-        auto *caption = new QLabel(field.name + u':', this);
+        auto *caption = new QLabel(field.name + u':', fields);
         caption->setObjectName(QStringLiteral("lbl") + boxName(field.name).mid(3));
         caption->move(TwipsRect(120, top + 45, 0, 0, dpi).topLeft());
         caption->adjustSize();
         QWidget *box = nullptr;
         if (field.multiLine) {
-            auto *lines = new QPlainTextEdit(this);
+            auto *lines = new QPlainTextEdit(fields);
             lines->setReadOnly(true);
             lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -80,7 +98,7 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
             box = lines;
             top += BoxStep;
         } else {
-            auto *line = new QLineEdit(this);
+            auto *line = new QLineEdit(fields);
             line->setReadOnly(true);
             line->setGeometry(TwipsRect(1680, top, 6000, LineHeight, dpi));
             box = line;
@@ -95,6 +113,9 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     }
 
     top += 90;
+    fields->resize(TwipsRect(0, 0, 7800, top, dpi).size());
+    scrFields->setWidget(fields);
+    scrFields->setGeometry(QRect(QPoint(0, 0), fields->size()));
     lblNote = new QLabel(this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setGeometry(TwipsRect(120, top + 60, 3500, 255, dpi));
@@ -114,13 +135,25 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
         setTabOrder(previous, button);
         previous = button;
     }
-    setFixedSize(TwipsRect(0, 0, 7800, top + 375 + 120, dpi).size());
+    m_designSize = TwipsRect(0, 0, 7800, top + 375 + 120, dpi).size();
+    setFixedSize(m_designSize);
     KeepCaptionsWhole(*this);
 
     connect(lstFaces, &QListWidget::currentRowChanged, this, &frmFontInfo::lstFaces_Click);
     connect(cmdCopy, &QPushButton::clicked, this, &frmFontInfo::cmdCopy_Click);
     connect(cmdOpenFolder, &QPushButton::clicked, this, &frmFontInfo::cmdOpenFolder_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    // A box that takes the focus is shown whole; the scroll area itself
+    // would bring no more than its text cursor into view.
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this, dpi](QWidget *, QWidget *now) {
+        QWidget *fields = scrFields->widget();
+        if (!now || !fields->isAncestorOf(now))
+            return;
+        const QRect box(now->mapTo(fields, QPoint(0, 0)), now->size());
+        const int gap = TwipsToPixels(45, dpi);
+        scrFields->ensureVisible(box.center().x(), box.center().y(), box.width() / 2 + gap,
+                                 box.height() / 2 + gap);
+    });
 
     if (!m_faces.empty())
         lstFaces->setCurrentRow(0);
@@ -128,15 +161,47 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     lstFaces->setFocus();
 }
 
-frmFontInfo::~frmFontInfo() = default;
+frmFontInfo::~frmFontInfo()
+{
+    // The boxes lose the focus while the dialog is taken down.
+    disconnect(m_focusWatch);
+}
 
 void frmFontInfo::showEvent(QShowEvent *event)
 {
-    if (!m_placed && parentWidget()) {
+    if (!m_placed) {
         m_placed = true;
-        move(PlaceAboveCentre(parentWidget()->frameGeometry(), frameGeometry().size()));
+        fitScreen();
+        if (parentWidget())
+            move(PlaceAboveCentre(parentWidget()->frameGeometry(), frameGeometry().size()));
+        KeepOnScreen(*this);
     }
     QDialog::showEvent(event);
+}
+
+void frmFontInfo::fitScreen()
+{
+    const QSize room = WindowRoom(*this);
+    QSize fitted = m_designSize.boundedTo(room);
+    const int shorter = m_designSize.height() - fitted.height();
+    // The scroll bar of fields that scroll up and down comes beside them.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrFields);
+    if (shorter > 0)
+        fitted.setWidth(std::min(m_designSize.width() + bar, room.width()));
+    if (fitted == size())
+        return;
+    // The buttons keep to the right edge, the note to the left one while
+    // there is room.
+    const int wider = fitted.width() - m_designSize.width();
+    if (shorter > 0)
+        scrFields->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (fitted.width() < m_designSize.width() + (shorter > 0 ? bar : 0))
+        scrFields->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFixedSize(fitted);
+    scrFields->resize(fitted.width(), scrFields->height() - shorter);
+    lblNote->move(lblNote->pos() + QPoint(std::min(wider, 0), -shorter));
+    for (QPushButton *button : {cmdCopy, cmdOpenFolder, cmdClose})
+        button->move(button->pos() + QPoint(wider, -shorter));
 }
 
 const InfoFace *frmFontInfo::selectedFace() const

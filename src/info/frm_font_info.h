@@ -9,6 +9,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 namespace glyphor {
@@ -38,10 +39,16 @@ private:
     void cmdCopy_Click();
     void cmdOpenFolder_Click();
     const InfoFace *selectedFace() const;
+    // Where the screen is too small for the dialog, makes it as large as
+    // the screen lets it, its fields scrolling and its buttons below them.
+    void fitScreen();
 
     std::vector<InfoFace> m_faces;
     bool m_placed = false;
+    QSize m_designSize;
+    QMetaObject::Connection m_focusWatch;
 
+    QScrollArea *scrFields = nullptr;
     QLabel *lblFaces = nullptr;
     QListWidget *lstFaces = nullptr;
     // One caption and one box per field, in InfoFieldNames() order.

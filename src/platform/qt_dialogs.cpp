@@ -1,14 +1,19 @@
 #include "platform/dialogs.h"
 
 #include "platform/file_dialog_filter.h"
+#include "platform/window_room.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLayout>
 #include <QMessageBox>
+#include <QTextEdit>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace glyphor {
@@ -66,6 +71,107 @@ QString plainLines(const QString &text)
     return result;
 }
 
+// A message box whose text would make it larger than the room on its
+// screen: it shows the leading lines that fit, "..." and the last line
+// (mostly the question the buttons answer), and the whole text in its
+// details, so that its buttons are on the screen. A text that fits is
+// shown as it is.
+class FittingMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Qt lays the box out and fixes its size here.
+        QMessageBox::showEvent(event);
+        if (m_fitted)
+            return;
+        m_fitted = true;
+        if (fitText())
+            adjustPosition(parentWidget());
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMessageBox::resizeEvent(event);
+        // Showing the details makes the box taller, downwards.
+        if (isVisible())
+            KeepOnScreen(*this);
+    }
+
+private:
+    // Qt keeps the box as narrow as the screen, wrapping the text; only its
+    // height can be too much.
+    bool fitsIn(const QSize &room) const
+    {
+        return height() <= room.height();
+    }
+
+    // The places before end where whole holds at.
+    static std::vector<qsizetype> placesOf(const QString &whole, QChar at, qsizetype end)
+    {
+        std::vector<qsizetype> places;
+        for (qsizetype i = 0; i < end; ++i) {
+            if (whole[i] == at)
+                places.push_back(i);
+        }
+        return places;
+    }
+
+    // Whether the text had to be cut.
+    bool fitText()
+    {
+        QSize room = WindowRoom(*this);
+        if (fitsIn(room))
+            return false;
+        const QString whole = text();
+        setDetailedText(whole);
+        // The details, once shown, take their height below the text.
+        if (const auto *details = findChild<QTextEdit *>()) {
+            const int spacing = layout() ? std::max(layout()->spacing(), 0) : 0;
+            room.rheight() -= details->parentWidget()->sizeHint().height() + spacing;
+        }
+        const qsizetype lastBreak = whole.lastIndexOf(QLatin1Char('\n'));
+        QString end = lastBreak > 0 ? whole.mid(lastBreak) : QString();
+        const auto shown = [&](qsizetype cut) {
+            return whole.left(cut) + (cut > 0 ? QStringLiteral("\n...") : QStringLiteral("...")) + end;
+        };
+        const auto fitsCutAt = [&](qsizetype cut) {
+            setText(shown(cut));
+            return fitsIn(room);
+        };
+        if (!end.isEmpty() && !fitsCutAt(0))
+            end.clear();
+        const qsizetype headEnd = end.isEmpty() ? whole.size() : lastBreak;
+        // The last of places the text fits when cut there; the box is the
+        // taller the later the cut.
+        const auto lastFitting = [&](const std::vector<qsizetype> &places) -> std::optional<qsizetype> {
+            std::size_t low = 0, high = places.size();
+            while (low < high) {
+                const std::size_t middle = low + (high - low) / 2;
+                if (fitsCutAt(places[middle]))
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            if (low == 0)
+                return std::nullopt;
+            return places[low - 1];
+        };
+        // Whole lines; where not even the first fits, its words.
+        const std::vector<qsizetype> lineEnds = placesOf(whole, QLatin1Char('\n'), headEnd);
+        std::optional<qsizetype> cut = lastFitting(lineEnds);
+        if (!cut)
+            cut = lastFitting(placesOf(whole, QLatin1Char(' '), lineEnds.empty() ? headEnd : lineEnds.front()));
+        setText(shown(cut.value_or(0)));
+        return true;
+    }
+
+    bool m_fitted = false;
+};
+
 // folder when it is there, else the home folder.
 QString startFolder(const QString &folder)
 {
@@ -79,8 +185,8 @@ class QtDialogs final : public Dialogs
 public:
     int MsgBox(const QString &prompt, int buttons, const QString &title) override
     {
-        QMessageBox box(iconFor(buttons), title, plainLines(prompt), QMessageBox::NoButton,
-                        QApplication::activeWindow());
+        FittingMessageBox box(iconFor(buttons), title, plainLines(prompt), QMessageBox::NoButton,
+                              QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         const std::vector<ButtonChoice> choices = buttonsFor(buttons);
         for (const ButtonChoice &choice : choices)
@@ -128,7 +234,7 @@ public:
 
     void About(const QString &appName, const QString &otherText) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        FittingMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(appName.isEmpty() ? QStringLiteral("About Glyphor") : appName);
         box.setTextFormat(Qt::PlainText);
         box.setText(plainLines(otherText));

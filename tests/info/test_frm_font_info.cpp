@@ -2,6 +2,7 @@
 // Open folder and the ways it closes.
 #include "info/frm_font_info.h"
 
+#include "base/twips.h"
 #include "platform/font_info.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -156,6 +158,29 @@ TEST(FrmFontInfo, CloseAndEscapeClose)
         }
         EXPECT_FALSE(dialog->isVisible()) << (escape ? "Escape" : "Close");
     }
+}
+
+// The test screen (800 x 600) holds the whole dialog: nothing scrolls, every
+// field shows and the buttons keep their place at the bottom.
+TEST(FrmFontInfo, WhereTheScreenHasRoomEveryFieldShowsWithoutScrolling)
+{
+    auto dialog = dialogOf({face(QStringLiteral("/f/a.ttf"), QStringLiteral("Alpha"), QString())});
+    auto *fields = dialog->findChild<QScrollArea *>(QStringLiteral("scrFields"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_FALSE(fields->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(fields->horizontalScrollBar()->isVisible());
+    const QRect shown(fields->viewport()->mapTo(dialog.get(), QPoint(0, 0)), fields->viewport()->size());
+    QStringList hidden;
+    for (QWidget *box : fields->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!shown.contains(QRect(box->mapTo(dialog.get(), QPoint(0, 0)), box->size())))
+            hidden << box->objectName();
+    }
+    EXPECT_EQ(hidden.join(u' ').toStdString(), "");
+    auto *close = dialog->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+    const double dpi = dialog->logicalDpiY();
+    EXPECT_EQ(dialog->height() - close->geometry().bottom() - 1, TwipsToPixels(120, dpi));
+    EXPECT_EQ(close->geometry().top(), shown.bottom() + 1);
+    EXPECT_EQ(dialog->width(), TwipsToPixels(7800, dpi));
 }
 
 TEST(FrmFontInfo, WithoutFacesEveryBoxIsEmptyAndNothingCanBeCopied)
