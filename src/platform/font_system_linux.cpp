@@ -325,9 +325,17 @@ private:
     // Regular faces of installed families that cannot be selected by name,
     // kept for the run.
     QHash<QString, Registration> m_installedFaces;
-    // Family names the installed fonts give only after their first, as of
-    // the last ScreenFonts.
-    QSet<QString> m_onlyNarrower;
+    // The installed fonts' family names, listed once per reload of
+    // fontconfig: ScreenFonts' part, and the names no font gives first.
+    struct InstalledFamilies
+    {
+        bool listed = false;
+        quint64 generation = 0;
+        QStringList names;
+        QSet<QString> onlyLater;
+    };
+    const InstalledFamilies &installedFamilies();
+    InstalledFamilies m_families;
     QByteArray m_foldersSignature;
     QHash<QString, QString> m_resolved;
     QHash<QString, QString> m_matched; // by the family asked of fontconfig
@@ -576,50 +584,59 @@ void LinuxFontSystem::repopulateQtFontDatabase()
 // listed: the first (the name the resource files carry) and the narrower
 // ones ("DejaVu Sans Condensed"), which Qt knows as families of their own.
 // A name Qt cannot select is listed all the same; SelectableFamily draws it.
-QStringList LinuxFontSystem::ScreenFonts()
+const LinuxFontSystem::InstalledFamilies &LinuxFontSystem::installedFamilies()
 {
-    QStringList families;
+    const quint64 generation = FontconfigGeneration();
+    if (m_families.listed && m_families.generation == generation)
+        return m_families;
+    InstalledFamilies listed;
+    listed.listed = true;
+    listed.generation = generation;
     QSet<QString> seen;
     QSet<QString> first; // names some font gives first
-    const auto addFamily = [&](const QString &family) {
-        if (family.isEmpty() || seen.contains(family))
-            return;
-        seen.insert(family);
-        families.append(family);
-    };
-
     FcPatternPtr pattern(FcPatternCreate());
     FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
-    if (pattern && objects) {
-        // The installed fonts only: fontconfig's application set also holds
-        // the fonts this program registered, added ones are listed below.
-        FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
-        FcFontSetPtr fonts(
-            installed ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get())
-                      : nullptr);
-        if (fonts) {
-            families.reserve(fonts->nfont);
-            for (int i = 0; i < fonts->nfont; ++i) {
-                FcChar8 *family = nullptr;
-                for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
-                    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
-                    if (k == 0)
-                        first.insert(name);
-                    addFamily(name);
-                }
+    // The installed fonts only: fontconfig's application set also holds
+    // the fonts this program registered.
+    FcFontSet *installed = FcConfigGetFonts(nullptr, FcSetSystem);
+    const FcFontSetPtr fonts(pattern && objects && installed
+                                 ? FcFontSetList(nullptr, &installed, 1, pattern.get(), objects.get())
+                                 : nullptr);
+    if (fonts) {
+        listed.names.reserve(fonts->nfont);
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8 *family = nullptr;
+            for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(family));
+                if (k == 0)
+                    first.insert(name);
+                if (name.isEmpty() || seen.contains(name))
+                    continue;
+                seen.insert(name);
+                listed.names.append(name);
             }
         }
     }
-    m_onlyNarrower.clear();
-    for (const QString &family : std::as_const(families))
-        if (!first.contains(family))
-            m_onlyNarrower.insert(family);
+    for (const QString &name : std::as_const(listed.names))
+        if (!first.contains(name))
+            listed.onlyLater.insert(name);
+    m_families = std::move(listed);
+    return m_families;
+}
+
+QStringList LinuxFontSystem::ScreenFonts()
+{
+    const InstalledFamilies &installed = installedFamilies();
+    QStringList families = installed.names;
     for (const Addition &addition : std::as_const(m_added)) {
         // A file removed since it was added (moved to the trash while the
         // preview shows it) is installed nowhere: its typeface is not listed,
         // though the preview keeps drawing what it read.
-        if (!fontFileIdentity(addition.path).isEmpty())
-            addFamily(m_registered.value(addition.identity).family);
+        if (fontFileIdentity(addition.path).isEmpty())
+            continue;
+        const QString family = m_registered.value(addition.identity).family;
+        if (!family.isEmpty())
+            families.append(family);
     }
     return families;
 }
@@ -630,7 +647,7 @@ QString LinuxFontSystem::SelectableFamily(const QString &family)
     // an alias of the first whenever the style names do not set it apart
     // (DejaVu Sans Light would draw DejaVu Sans Book), so such a name is
     // drawn through a family of its own as well.
-    if (selectableByName(family) && !m_onlyNarrower.contains(family))
+    if (selectableByName(family) && !installedFamilies().onlyLater.contains(family))
         return family;
     const auto known = m_installedFaces.constFind(family);
     if (known != m_installedFaces.constEnd())

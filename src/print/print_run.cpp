@@ -345,7 +345,19 @@ void PrintRun::setPrintedFont(int i, const SheetFont &font)
     if (m_input.filesView)
         doc.SetFontFace(font.printName, font.faceFamily);
     else
-        doc.SetFontName(m_state.ItemNames.at(i));
+        setInstalledFont(m_state.ItemNames.at(i));
+}
+
+void PrintRun::setInstalledFont(const QString &name)
+{
+    // A typeface Qt cannot select by its name (a font's later family name
+    // that Qt takes for its first) is printed in its own face, as the
+    // preview shows it.
+    const QString face = m_services.fonts.SelectableFamily(name);
+    if (face.isEmpty() || face == name)
+        m_services.document.SetFontName(name);
+    else
+        m_services.document.SetFontFace(name, face);
 }
 
 void PrintRun::setCourierNew()
@@ -548,7 +560,7 @@ void PrintRun::LineItemFontPrint(int stopAt)
             doc.Text(name);
             doc.SetFontUnderline(false);
             doc.Text(globals.CrLf);
-            doc.SetFontName(name);
+            setInstalledFont(name);
             doc.SetFontSize(m_state.PrintSize);
             if (doc.FontName() != name) {
                 doc.Text(NotTrueTypeText(name));

@@ -137,6 +137,8 @@ private:
     SheetFont sheetFontOf(int i);
     void setPrintedFont(int i, const SheetFont &font);
     void setCourierNew();
+    // The document's font for the installed typeface name.
+    void setInstalledFont(const QString &name);
     QString resourcePathFor(const QString &fileName, const QString &fontPath) const;
     // Runs a sheet; a run-time error that ends it cancels the run and is
     // reported in "Please Note".

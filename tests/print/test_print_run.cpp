@@ -303,6 +303,22 @@ TEST_F(PrintRunTest, LinePerFontPrintsAFamilyKnownFromTwoFoundries)
     EXPECT_TRUE(lines[2][0].family.startsWith(family)) << lines[2][0].family.toStdString();
 }
 
+// A font's later family name that Qt takes for its first is printed in that
+// font's own face (DejaVu Sans Light is DejaVu Sans ExtraLight, not Book).
+TEST_F(PrintRunTest, LinePerFontPrintsALaterFamilyNameInItsOwnFace)
+{
+    const QString light = QStringLiteral("DejaVu Sans Light");
+    ASSERT_EQ(QFontInfo(QFont(light)).family(), QStringLiteral("DejaVu Sans")) << "Qt's alias changed";
+    run->Run(installed({light}), PrintStyle::LinePerFont, false);
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    const std::vector<Line> lines = printedLines()[0];
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(textOf(lines[2]), QStringLiteral("abc"));
+    EXPECT_EQ(lines[2][0].family, fonts->SelectableFamily(light));
+    EXPECT_EQ(glyphor::test::drawnAdvances(QFont(lines[2][0].family)),
+              glyphor::test::fileAdvances(glyphor::test::DejaVuSansExtraLight));
+}
+
 TEST_F(PrintRunTest, LinePerFontPrintsWhatItHasAfterAFailureInItsLoop)
 {
     // A blank typeface name is refused by the document at the fifth entry.
