@@ -10,6 +10,30 @@ namespace glyphor {
 // The system's font table, seen the way the program uses it: font resource
 // files that name a font file, adding and removing them, the font-change
 // announcement and the list of installed screen fonts.
+//
+// THREADING
+//
+// fontconfig's current configuration and Qt's font database belong to the
+// whole process, and neither may be read by one thread while another changes
+// it: fontconfig locks nothing around its font sets (adding an application
+// font may move the set's array, rebuilding the configuration frees it), and
+// Qt's lock around its database is not taken by the program's own calls to
+// fontconfig (ScreenFonts, ResolveFamily, SelectableFamily, the font-change
+// announcement, and the FcFontMatch of app_font_match.h). Hence:
+//
+// - A FontSystem is used only from the thread that made it, the window
+//   thread (checked in debug builds).
+// - It adds faces to Qt and removes them (QFontDatabase::addApplicationFont,
+//   removeApplicationFont, and the rebuild of Qt's database that follows) on
+//   a thread of its own, the font-list thread, while the window thread waits
+//   for it, and nowhere else: the delayed release of lingering faces is run
+//   by a timer of the window thread, which hands it over and waits the same
+//   way. So the two threads never call fontconfig or Qt's font database at
+//   the same time.
+// - No other thread calls fontconfig or Qt's font database, or sets up a
+//   font engine (draws, measures or shapes text, makes a QRawFont). Work
+//   handed to other threads (Qt's image conversions, file copies) has no
+//   text in it.
 class FontSystem
 {
 public:
