@@ -23,17 +23,20 @@ namespace glyphor {
 //
 // - A FontSystem is used only from the thread that made it, the window
 //   thread (checked in debug builds).
-// - It adds faces to Qt and removes them (QFontDatabase::addApplicationFont,
-//   removeApplicationFont, and the rebuild of Qt's database that follows) on
-//   a thread of its own, the font-list thread, while the window thread waits
-//   for it, and nowhere else: the delayed release of lingering faces is run
-//   by a timer of the window thread, which hands it over and waits the same
-//   way. So the two threads never call fontconfig or Qt's font database at
-//   the same time.
+// - It adds the faces it shows to Qt and removes them
+//   (QFontDatabase::addApplicationFont, removeApplicationFont, and the
+//   rebuild of Qt's database that follows) on a thread of its own, the
+//   font-list thread, which runs one task at a time while the window thread
+//   waits for it; the delayed release of lingering faces is started by a
+//   timer of the window thread and handed over the same way. Everything
+//   else, including the add-and-remove that makes Qt re-read the installed
+//   fonts and the removals at the font system's end, runs on the window
+//   thread. So the two threads never call fontconfig or Qt's font database
+//   at the same time.
 // - No other thread calls fontconfig or Qt's font database, or sets up a
-//   font engine (draws, measures or shapes text, makes a QRawFont). Work
-//   handed to other threads (Qt's image conversions, file copies) has no
-//   text in it.
+//   font engine (draws, measures or shapes text, makes a QRawFont). The
+//   process's other threads are Qt's own (its image-conversion pool, the xcb
+//   event reader, the D-Bus connection), and none of them handles fonts.
 class FontSystem
 {
 public:
