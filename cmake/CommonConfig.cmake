@@ -15,3 +15,18 @@ if(GLYPHOR_SANITIZE)
     target_compile_options(glyphor_common INTERFACE ${glyphor_sanitizer_flags})
     target_link_options(glyphor_common INTERFACE ${glyphor_sanitizer_flags})
 endif()
+
+# ThreadSanitizer on everything the project builds, for the font system's
+# two threads (the window's and the font list's). It cannot be combined with
+# AddressSanitizer: a build folder of its own. Qt's and fontconfig's own
+# locks are invisible to it (they are not built with it); tests/tsan.supp
+# names the races it then reports inside them.
+option(GLYPHOR_TSAN "Build with ThreadSanitizer" OFF)
+if(GLYPHOR_TSAN)
+    if(GLYPHOR_SANITIZE)
+        message(FATAL_ERROR "GLYPHOR_TSAN and GLYPHOR_SANITIZE exclude each other: one build folder each.")
+    endif()
+    set(glyphor_tsan_flags -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(glyphor_common INTERFACE ${glyphor_tsan_flags})
+    target_link_options(glyphor_common INTERFACE ${glyphor_tsan_flags})
+endif()

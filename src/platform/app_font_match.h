@@ -17,6 +17,10 @@ namespace glyphor {
 // fonts is the best of the application fonts: the program's FcFontMatch
 // answers such a request from those alone, and hands every other request,
 // or one it finds anything unexpected in, to fontconfig's own.
+//
+// It reads fontconfig's application font set without a lock of its own: only
+// the font system's font-list thread changes that set, while the window
+// thread waits (font_system.h, THREADING).
 
 // Faces in this folder (an absolute path, in the file system's encoding)
 // are application fonts only, until it is withdrawn.

@@ -10,6 +10,38 @@ namespace glyphor {
 // The system's font table, seen the way the program uses it: font resource
 // files that name a font file, adding and removing them, the font-change
 // announcement and the list of installed screen fonts.
+//
+// THREADING
+//
+// fontconfig's current configuration and Qt's font database belong to the
+// whole process, and neither may be read by one thread while another changes
+// it: fontconfig locks nothing around its font sets (adding an application
+// font may move the set's array, rebuilding the configuration frees it), and
+// Qt's lock around its database is not taken by the program's own calls to
+// fontconfig (ScreenFonts, ResolveFamily, SelectableFamily, the font-change
+// announcement, and the FcFontMatch of app_font_match.h). Hence:
+//
+// - A FontSystem is used only from the thread that made it, the window
+//   thread (checked in debug builds).
+// - It adds the faces it shows to Qt and removes them
+//   (QFontDatabase::addApplicationFont, removeApplicationFont, and the
+//   rebuild of Qt's database that follows) on a thread of its own, the
+//   font-list thread, which runs one task at a time while the window thread
+//   waits for it; the delayed release of lingering faces is started by a
+//   timer of the window thread and handed over the same way. Everything
+//   else, including the add-and-remove that makes Qt re-read the installed
+//   fonts and the removals at the font system's end, runs on the window
+//   thread. So the two threads never call fontconfig or Qt's font database
+//   at the same time.
+// - fontconfig's configuration is rebuilt only by the font-change
+//   announcement, on the window thread: fontconfig's own rescan, which
+//   would rebuild it from inside whichever call comes 30 seconds later
+//   (Qt's on the font-list thread included) while another program rewrites
+//   its caches, is switched off (fontconfig_state.h).
+// - No other thread calls fontconfig or Qt's font database, or sets up a
+//   font engine (draws, measures or shapes text, makes a QRawFont). The
+//   process's other threads are Qt's own (its image-conversion pool, the xcb
+//   event reader, the D-Bus connection), and none of them handles fonts.
 class FontSystem
 {
 public:

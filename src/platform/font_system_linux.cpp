@@ -31,10 +31,11 @@
 #include <atomic>
 #include <climits>
 #include <condition_variable>
-#include <functional>
+#include <future>
 #include <mutex>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace glyphor {
@@ -180,10 +181,15 @@ QByteArray readFaceWithFamily(const QString &fontPath, int faceIndex, const QStr
 // changes are therefore made on a thread of their own, one at a time, and
 // waited for; the thread lives as long as the font system, since starting
 // one per change costs more than most changes.
+//
+// A task is handed over whole: the thread takes it out of the object under
+// the lock and owns it while it runs, and the caller takes the result (or
+// what the task threw) from its future, so neither thread reads the other's
+// memory without the hand-over between them.
 class FontListThread
 {
 public:
-    FontListThread() : m_thread(QThread::create([this] { serve(); })) { m_thread->start(); }
+    FontListThread() : m_owner(QThread::currentThread()), m_thread([this] { serve(); }) {}
     ~FontListThread()
     {
         {
@@ -191,42 +197,56 @@ public:
             m_stopping = true;
         }
         m_changed.notify_all();
-        m_thread->wait();
+        m_thread.join();
     }
     FontListThread(const FontListThread &) = delete;
     FontListThread &operator=(const FontListThread &) = delete;
 
-    // Runs task on the thread and returns when it is done.
-    void run(const std::function<void()> &task)
+    // Runs task on the thread and returns its result when it is done. Only
+    // the thread that made the object calls it (see font_system.h), so
+    // there is never more than one task.
+    template <typename Task>
+    auto run(Task task) -> decltype(task())
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_task = &task;
+        Q_ASSERT_X(QThread::currentThread() == m_owner, "FontListThread::run",
+                   "the font system is used from the thread that made it only");
+        std::packaged_task<decltype(task())()> job(std::move(task));
+        auto result = job.get_future();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_task = std::packaged_task<void()>([job = std::move(job)]() mutable { job(); });
+        }
         m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_task == nullptr; });
+        return result.get();
     }
 
 private:
     void serve()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_task != nullptr || m_stopping; });
-            if (m_task == nullptr)
-                return;
-            lock.unlock();
-            (*m_task)();
-            lock.lock();
-            m_task = nullptr;
-            m_changed.notify_all();
+            std::packaged_task<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_task.valid() || m_stopping; });
+                if (!m_task.valid())
+                    return;
+                task = std::move(m_task);
+            }
+            task();
         }
     }
 
+    QThread *const m_owner;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    const std::function<void()> *m_task = nullptr;
+    std::packaged_task<void()> m_task; // valid while one waits to be run
     bool m_stopping = false;
-    // Last: started once the rest is ready.
-    const std::unique_ptr<QThread> m_thread;
+    // Last: started once the rest is ready. A thread of the standard
+    // library rather than a QThread: its end is known to the joining thread
+    // through the system's own join, which ThreadSanitizer sees (QThread::wait
+    // waits on Qt's own lock, which it does not), and Qt adopts it at its
+    // first Qt call all the same.
+    std::thread m_thread;
 };
 
 class LinuxFontSystem final : public FontSystem
@@ -259,10 +279,18 @@ public:
                                     const QString &currentPath) override;
     int AddFontResource(const QString &resourcePath) override;
     bool RemoveFontResource(const QString &resourcePath) override;
-    void ReleaseRemovedFonts() override { releaseLingering(); }
+    void ReleaseRemovedFonts() override
+    {
+        checkThread();
+        releaseLingering();
+    }
     // Qt empties a thread's engine cache when that thread changes the font
     // list.
-    void DropCachedFontEngines() override { repopulateQtFontDatabase(); }
+    void DropCachedFontEngines() override
+    {
+        checkThread();
+        repopulateQtFontDatabase();
+    }
     QString FaceFamily(const QString &resourcePath) override;
     void BroadcastFontChange() override;
     QStringList ScreenFonts() override;
@@ -270,6 +298,12 @@ public:
     QString ResolveFamily(const QString &family) override;
 
 private:
+    // The thread rule of font_system.h, checked in debug builds.
+    void checkThread() const
+    {
+        Q_ASSERT_X(QThread::currentThread() == m_owner, "FontSystem",
+                   "called from another thread than the one that made it");
+    }
     static QString matchedFamily(const QString &requested);
     // An addition of a resource file, counted.
     struct Addition
@@ -301,6 +335,7 @@ private:
     bool inUse(const QString &identity) const;
     QByteArray fontFoldersSignature() const;
 
+    QThread *const m_owner = QThread::currentThread();
     FreeTypeLibrary m_freeType;
     FaceFiles m_faceFiles;
     FontListThread m_fontList;
@@ -344,6 +379,7 @@ private:
 bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &resourcePath,
                                                  const QString &fontPath, const QString &currentPath)
 {
+    checkThread();
     // Every resource file is private to this program here; the hidden flag
     // has nothing to hide from.
     Q_UNUSED(hidden);
@@ -400,8 +436,7 @@ LinuxFontSystem::registerFace(const QString &fontPath, int faceIndex, const QStr
     }
     if (file.isEmpty())
         return std::nullopt;
-    int fontId = -1;
-    m_fontList.run([&] { fontId = QFontDatabase::addApplicationFont(file); });
+    const int fontId = m_fontList.run([file] { return QFontDatabase::addApplicationFont(file); });
     if (fontId < 0) {
         m_faceFiles.remove(file);
         return std::nullopt;
@@ -411,6 +446,7 @@ LinuxFontSystem::registerFace(const QString &fontPath, int faceIndex, const QStr
 
 int LinuxFontSystem::AddFontResource(const QString &resourcePath)
 {
+    checkThread();
     const QString id = key(resourcePath);
     const auto existing = m_added.find(id);
     if (existing != m_added.end()) {
@@ -477,9 +513,12 @@ void LinuxFontSystem::releaseLingering()
     m_lingeringBytes = 0;
     if (released.empty())
         return;
-    m_fontList.run([&released] {
-        for (const Registration &registration : released)
-            QFontDatabase::removeApplicationFont(registration.fontId);
+    std::vector<int> fontIds;
+    for (const Registration &registration : released)
+        fontIds.push_back(registration.fontId);
+    m_fontList.run([fontIds = std::move(fontIds)] {
+        for (const int fontId : fontIds)
+            QFontDatabase::removeApplicationFont(fontId);
         QFontDatabase::families();
     });
     // A face a thread still holds keeps its content: a removed file lives
@@ -490,6 +529,7 @@ void LinuxFontSystem::releaseLingering()
 
 bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
 {
+    checkThread();
     const auto it = m_added.find(key(resourcePath));
     if (it == m_added.end())
         return false;
@@ -510,6 +550,7 @@ bool LinuxFontSystem::RemoveFontResource(const QString &resourcePath)
 
 QString LinuxFontSystem::FaceFamily(const QString &resourcePath)
 {
+    checkThread();
     const auto it = m_added.constFind(key(resourcePath));
     if (it == m_added.constEnd())
         return QString();
@@ -529,6 +570,7 @@ QString LinuxFontSystem::FaceFamily(const QString &resourcePath)
 // font folder has changed since the last time.
 void LinuxFontSystem::BroadcastFontChange()
 {
+    checkThread();
     const QByteArray signature = fontFoldersSignature();
     if (signature == m_foldersSignature)
         return;
@@ -626,6 +668,7 @@ const LinuxFontSystem::InstalledFamilies &LinuxFontSystem::installedFamilies()
 
 QStringList LinuxFontSystem::ScreenFonts()
 {
+    checkThread();
     const InstalledFamilies &installed = installedFamilies();
     QStringList families = installed.names;
     for (const Addition &addition : std::as_const(m_added)) {
@@ -643,6 +686,7 @@ QStringList LinuxFontSystem::ScreenFonts()
 
 QString LinuxFontSystem::SelectableFamily(const QString &family)
 {
+    checkThread();
     // Qt registers a font under its first family; a later name it keeps as
     // an alias of the first whenever the style names do not set it apart
     // (DejaVu Sans Light would draw DejaVu Sans Book), so such a name is
@@ -705,6 +749,7 @@ QString LinuxFontSystem::SelectableFamily(const QString &family)
 
 QString LinuxFontSystem::ResolveFamily(const QString &family)
 {
+    checkThread();
     const auto known = m_resolved.constFind(family);
     if (known != m_resolved.constEnd())
         return *known;
