@@ -28,18 +28,28 @@ public:
     // the order of Faces(); none when the file is not installed.
     std::vector<InstalledFace> FacesOfFile(const QString &path) const;
 
-    // Calls fn(face) for each face FacesOfFamily would give, without copies.
+    // The installed files, numbered from 0 in the order of their first face.
+    int FileCount() const { return int(m_filePaths.size()); }
+    const QString &FilePath(int file) const { return m_filePaths[std::size_t(file)]; }
+
+    // Calls fn(face, file) for each face FacesOfFamily would give, with the
+    // number of its file, without copies.
     template<typename Fn>
     void ForEachFaceOfFamily(const QString &family, Fn fn) const
     {
-        forEachAt(m_byFamily, family.toCaseFolded(), fn);
+        const auto found = m_byFamily.constFind(family.toCaseFolded());
+        if (found == m_byFamily.constEnd())
+            return;
+        for (const int i : *found)
+            fn(m_faces[std::size_t(i)], m_fileOf[std::size_t(i)]);
     }
 
-    // Calls fn(face) for each face FacesOfFile would give, without copies.
+    // Calls fn(face) for each face of the file numbered file.
     template<typename Fn>
-    void ForEachFaceOfFile(const QString &path, Fn fn) const
+    void ForEachFaceOfFile(int file, Fn fn) const
     {
-        forEachAt(m_byFile, path, fn);
+        for (const int i : m_facesOfFile[std::size_t(file)])
+            fn(m_faces[std::size_t(i)]);
     }
 
     // Whether any face listed under family lies in a file that pred accepts.
@@ -56,21 +66,14 @@ public:
     }
 
 private:
-    std::vector<InstalledFace> facesAt(const std::vector<int> *positions) const;
-
-    template<typename Fn>
-    void forEachAt(const QHash<QString, std::vector<int>> &table, const QString &key, Fn &fn) const
-    {
-        const auto found = table.constFind(key);
-        if (found == table.constEnd())
-            return;
-        for (const int i : *found)
-            fn(m_faces[std::size_t(i)]);
-    }
+    std::vector<InstalledFace> facesAt(const std::vector<int> &positions) const;
 
     std::vector<InstalledFace> m_faces;
+    std::vector<int> m_fileOf; // by face: its file's number
+    std::vector<QString> m_filePaths;
+    std::vector<std::vector<int>> m_facesOfFile;
     QHash<QString, std::vector<int>> m_byFamily; // by case-folded family name
-    QHash<QString, std::vector<int>> m_byFile;
+    QHash<QString, int> m_byFile;               // the file's number by path
 };
 
 } // namespace glyphor

@@ -83,35 +83,35 @@ RemovalPlan PlanTypefaceRemoval(const InstalledFontIndex &installed, const QStri
                                 const QString &fontDir)
 {
     RemovalPlan plan;
-    QSet<QString> planned;
-    planned.reserve(typefaces.size());
+    // By file number: a collection holding two checked typefaces is one file.
+    std::vector<char> planned(std::size_t(installed.FileCount()), 0);
     plan.files.reserve(std::size_t(typefaces.size()));
     FolderMembership inFontDir(fontDir);
+    std::vector<int> inside;
     for (const QString &typeface : typefaces) {
-        // A family has a few files: a list searched is cheaper than a set.
-        QStringList inside;
+        inside.clear();
         bool outside = false;
-        installed.ForEachFaceOfFamily(typeface, [&](const InstalledFace &face) {
+        installed.ForEachFaceOfFamily(typeface, [&](const InstalledFace &face, int file) {
             if (!inFontDir.Holds(face.path))
                 outside = true;
-            else if (!inside.contains(face.path))
-                inside.append(face.path);
+            else if (std::find(inside.cbegin(), inside.cend(), file) == inside.cend())
+                inside.push_back(file);
         });
-        std::sort(inside.begin(), inside.end());
-        if (inside.isEmpty()) {
+        if (inside.empty()) {
             plan.notRemovable.append(typeface);
             continue;
         }
         if (outside)
             plan.partlyRemovable.append(typeface);
-        for (const QString &path : std::as_const(inside)) {
-            // A collection holding two checked typefaces is one file.
-            if (planned.contains(path))
+        std::sort(inside.begin(), inside.end(),
+                  [&installed](int a, int b) { return installed.FilePath(a) < installed.FilePath(b); });
+        for (const int file : std::as_const(inside)) {
+            if (planned[std::size_t(file)])
                 continue;
-            planned.insert(path);
+            planned[std::size_t(file)] = 1;
             OtherTypefaces others(typeface);
-            installed.ForEachFaceOfFile(path, [&others](const InstalledFace &face) { others.add(face); });
-            plan.files.push_back({typeface, path, others.take()});
+            installed.ForEachFaceOfFile(file, [&others](const InstalledFace &face) { others.add(face); });
+            plan.files.push_back({typeface, installed.FilePath(file), others.take()});
         }
     }
     return plan;

@@ -282,6 +282,14 @@ TEST(InstalledFontIndex, FindsFacesByAnyOfTheirFamilyNamesAndByFile)
     EXPECT_EQ(placesOf(index.FacesOfFile(QStringLiteral("/f/pair.ttc"))),
               QStringList({QStringLiteral("/f/pair.ttc#0"), QStringLiteral("/f/pair.ttc#1")}));
     EXPECT_TRUE(index.FacesOfFile(QStringLiteral("/F/PAIR.TTC")).empty()) << "paths are exact";
+    ASSERT_EQ(index.FileCount(), 4) << "a collection is one file";
+    EXPECT_EQ(index.FilePath(2), QStringLiteral("/f/pair.ttc"));
+    QStringList ofPair;
+    index.ForEachFaceOfFile(2, [&ofPair](const InstalledFace &face) { ofPair << face.family; });
+    EXPECT_EQ(ofPair, QStringList({QStringLiteral("Left"), QStringLiteral("Right")}));
+    QList<int> files;
+    index.ForEachFaceOfFamily(QStringLiteral("SANS"), [&files](const InstalledFace &, int file) { files << file; });
+    EXPECT_EQ(files, QList<int>({0, 1}));
     const auto inPair = [](const QString &path) { return path.endsWith(QStringLiteral(".ttc")); };
     EXPECT_TRUE(index.AnyFileOfFamily(QStringLiteral("LEFT"), inPair));
     EXPECT_FALSE(index.AnyFileOfFamily(QStringLiteral("Sans"), inPair));
