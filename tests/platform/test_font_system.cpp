@@ -552,6 +552,25 @@ TEST_F(FontSystemTest, FontInstalledAfterStartAppearsAfterBroadcast)
 // ("DejaVu Sans Condensed") too, and each draws its own faces.
 TEST(ScreenFonts, ListEveryFamilyNameFcListGives)
 {
+    QStringList listed;
+    {
+        const std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
+        listed = fonts->ScreenFonts();
+        const struct
+        {
+            const char *family;
+            const QString &file;
+        } faces[] = {{"DejaVu Sans Condensed", DejaVuSansCondensed},
+                     {"DejaVu Sans Light", DejaVuSansExtraLight},
+                     {"DejaVu Sans", DejaVuSans}};
+        for (const auto &face : faces) {
+            const QString family = fonts->SelectableFamily(QString::fromUtf8(face.family));
+            EXPECT_EQ(drawnAdvances(QFont(family)), fileAdvances(face.file)) << face.family;
+        }
+    }
+
+    // Asked once the font system has ended: a process started while its
+    // thread lives confuses ThreadSanitizer (Qt starts it with clone()).
     QProcess fcList;
     fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
     ASSERT_TRUE(fcList.waitForFinished(30000));
@@ -560,23 +579,8 @@ TEST(ScreenFonts, ListEveryFamilyNameFcListGives)
         for (const QString &family : line.split(u','))
             expected.insert(family);
     ASSERT_TRUE(expected.contains(QStringLiteral("DejaVu Sans Condensed"))) << "the tests' fonts changed";
-
-    const std::unique_ptr<FontSystem> fonts = makeLinuxFontSystem();
-    const QStringList listed = fonts->ScreenFonts();
     EXPECT_EQ(QSet<QString>(listed.cbegin(), listed.cend()), expected);
     EXPECT_EQ(listed.size(), expected.size()) << "each name once";
-
-    const struct
-    {
-        const char *family;
-        const QString &file;
-    } faces[] = {{"DejaVu Sans Condensed", DejaVuSansCondensed},
-                 {"DejaVu Sans Light", DejaVuSansExtraLight},
-                 {"DejaVu Sans", DejaVuSans}};
-    for (const auto &face : faces) {
-        const QString family = fonts->SelectableFamily(QString::fromUtf8(face.family));
-        EXPECT_EQ(drawnAdvances(QFont(family)), fileAdvances(face.file)) << face.family;
-    }
 }
 
 // A font that was there when the program started, moved out of the font
