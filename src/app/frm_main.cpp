@@ -71,11 +71,6 @@ QString settingKeyValue(SettingsStore &store, const QString &key)
     return store.GetSetting(AppName, SettingsSection, key, QString());
 }
 
-void saveSetting(SettingsStore &store, const QString &key, const QString &value)
-{
-    store.SaveSetting(AppName, SettingsSection, key, value);
-}
-
 // True when a window whose top-left corner is stored at these twips would
 // start on one of the screens. A corner beyond every screen (a screen that
 // is gone, a hand-edited or wrapped value) counts as no stored position.
@@ -642,10 +637,12 @@ void frmMain::Form_Unload()
     m_unloaded = true;
     BusyPointer busy(*this);
     const bool saved = RunHandler(*this, m_services.dialogs, [this] {
-        SettingsStore &store = m_services.settings;
-        const auto save = [this, &store](const QString &key, const QString &value) {
+        // Saved together in one write: a settings file with a long sample
+        // text is not rewritten and forced to the disk once per key.
+        QList<std::pair<QString, QString>> values;
+        const auto save = [this, &values](const QString &key, const QString &value) {
             if (m_loadedSettings.contains(key))
-                saveSetting(store, key, value);
+                values.append({key, value});
         };
         const QRect screen = QApplication::primaryScreen()->geometry();
         const int top = windowTopTwips();
@@ -666,6 +663,7 @@ void frmMain::Form_Unload()
         save(QStringLiteral("ShowFontCount"),
              selShowFontCount->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
         save(QStringLiteral("InternetBrowser"), m_g.InternetBrowser);
+        m_services.settings.SaveSettings(AppName, SettingsSection, values);
     });
     if (!saved)
         return;

@@ -261,6 +261,10 @@ QByteArray readContent(const QString &path)
 {
     if (!fileExists(path) && !folderExists(path))
         return {};
+    // A FIFO, a device or a socket is no list: read as unreadable, and so
+    // never replaced by a file when a record is added.
+    if (fileExists(path) && !regularFileExists(path))
+        throw RuntimeError(Err::PathFileAccessError);
     if (fileExists(path) && fileLength(path) == 0)
         return {};
     return readWholeFile(path);

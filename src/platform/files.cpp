@@ -233,9 +233,16 @@ void syncFolder(const QString &folder)
 QByteArray readUpTo(const QString &path, qint64 maxBytes)
 {
     requireFile(path);
-    PosixFile file(path, O_RDONLY);
+    // Without O_NONBLOCK a FIFO would wait for a writer for ever; anything
+    // but a plain file (a FIFO, a device, a socket) reads as unreadable.
+    PosixFile file(path, O_RDONLY | O_NONBLOCK);
     if (!file.isOpen())
         raiseForPath(path, errno);
+    struct stat opened {};
+    if (::fstat(file.fd(), &opened) != 0)
+        throw RuntimeError(ErrorNumberFromErrno(errno));
+    if (!S_ISREG(opened.st_mode))
+        throw RuntimeError(Err::PathFileAccessError);
     QByteArray result;
     if (maxBytes <= 0)
         return result;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace glyphor {
 
@@ -17,6 +19,14 @@ public:
                                const QString &defaultValue = {}) = 0;
     virtual void SaveSetting(const QString &appName, const QString &section, const QString &key,
                              const QString &value) = 0;
+    // Several keys of one section saved together; a store that writes a
+    // file writes it once.
+    virtual void SaveSettings(const QString &appName, const QString &section,
+                              const QList<std::pair<QString, QString>> &values)
+    {
+        for (const auto &[key, value] : values)
+            SaveSetting(appName, section, key, value);
+    }
 };
 
 // The INI file $XDG_CONFIG_HOME/<appName>/<appName>.ini, one group per

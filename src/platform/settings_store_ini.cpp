@@ -39,10 +39,13 @@ struct IniLine
     qsizetype valueEnd = 0;
 };
 
+// Why a settings file cannot be read, and so must not be written over.
+enum class Unreadable { No, Folder, NotAFile, LinkLoop };
+
 struct IniFile
 {
     QList<IniLine> lines;
-    bool readable = true;
+    Unreadable unreadable = Unreadable::No;
 };
 
 bool isSectionLine(const QString &line, QString *name = nullptr)
@@ -105,12 +108,24 @@ QString decodedLine(QByteArrayView bytes)
 IniFile readIni(const QString &path)
 {
     IniFile ini;
-    if (folderExists(path)) {
-        ini.readable = false;
+    struct stat st {};
+    if (::stat(encodeFileName(path).constData(), &st) != 0) {
+        // A loop of symbolic links is no missing file: a new file in its
+        // place would break the links the user made.
+        if (errno == ELOOP)
+            ini.unreadable = Unreadable::LinkLoop;
         return ini;
     }
-    if (!fileExists(path))
+    if (S_ISDIR(st.st_mode)) {
+        ini.unreadable = Unreadable::Folder;
         return ini;
+    }
+    // A FIFO would block the start waiting for a writer; a device or a
+    // socket holds no settings either.
+    if (!S_ISREG(st.st_mode)) {
+        ini.unreadable = Unreadable::NotAFile;
+        return ini;
+    }
     const QByteArray content = readWholeFile(path);
     QByteArrayView bytes(content);
     if (bytes.startsWith("\xef\xbb\xbf"))
@@ -306,27 +321,35 @@ public:
     void SaveSetting(const QString &appName, const QString &section, const QString &key,
                      const QString &value) override
     {
+        SaveSettings(appName, section, {{key, value}});
+    }
+
+    // All keys in one rewrite: a file holding a long sample text is read,
+    // written and forced to the disk once, not once per key.
+    void SaveSettings(const QString &appName, const QString &section,
+                      const QList<std::pair<QString, QString>> &values) override
+    {
+        if (values.isEmpty())
+            return;
         const QString path = iniPath(appName);
         IniFile ini = readIni(path);
-        if (!ini.readable)
-            throw RuntimeError(Err::PathFileAccessError,
-                               QStringLiteral("The settings file %1 cannot be written: it is "
-                                              "a folder. The settings were not saved and the "
-                                              "folder was left as it is; move or remove it.")
-                                   .arg(displayFileName(path)));
+        raiseIfUnwritable(ini, path);
 
-        const QString text = key + QLatin1Char('=') + (needsQuoting(value) ? quoted(value) : value);
-        qsizetype sectionEnd = -1;
-        const qsizetype index = findKey(ini, section, key, &sectionEnd);
-        if (index >= 0) {
-            ini.lines[index] = parseLine(text);
-        } else if (sectionEnd >= 0) {
-            ini.lines.insert(sectionEnd, parseLine(text));
-        } else {
-            if (!ini.lines.isEmpty() && !ini.lines.last().text.trimmed().isEmpty())
-                ini.lines.append(parseLine(QString()));
-            ini.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
-            ini.lines.append(parseLine(text));
+        for (const auto &[key, value] : values) {
+            const QString text =
+                key + QLatin1Char('=') + (needsQuoting(value) ? quoted(value) : value);
+            qsizetype sectionEnd = -1;
+            const qsizetype index = findKey(ini, section, key, &sectionEnd);
+            if (index >= 0) {
+                ini.lines[index] = parseLine(text);
+            } else if (sectionEnd >= 0) {
+                ini.lines.insert(sectionEnd, parseLine(text));
+            } else {
+                if (!ini.lines.isEmpty() && !ini.lines.last().text.trimmed().isEmpty())
+                    ini.lines.append(parseLine(QString()));
+                ini.lines.append(parseLine(QLatin1Char('[') + section + QLatin1Char(']')));
+                ini.lines.append(parseLine(text));
+            }
         }
 
         QString content;
@@ -345,6 +368,30 @@ private:
     IniFile m_cached;
     QString m_cachedPath;
     QByteArray m_cachedIdentity;
+
+    static void raiseIfUnwritable(const IniFile &ini, const QString &path)
+    {
+        QString what;
+        switch (ini.unreadable) {
+        case Unreadable::No:
+            return;
+        case Unreadable::Folder:
+            what = QStringLiteral("it is a folder. The settings were not saved and the folder was "
+                                  "left as it is; move or remove it.");
+            break;
+        case Unreadable::NotAFile:
+            what = QStringLiteral("it is not a file (a pipe, a device or a socket). The settings "
+                                  "were not saved and it was left as it is; move or remove it.");
+            break;
+        case Unreadable::LinkLoop:
+            what = QStringLiteral("its symbolic links lead round in a loop. The settings were not "
+                                  "saved and the links were left as they are; mend or remove them.");
+            break;
+        }
+        throw RuntimeError(Err::PathFileAccessError,
+                           QStringLiteral("The settings file %1 cannot be written: %2")
+                               .arg(displayFileName(path), what));
+    }
 
     static QString iniPath(const QString &appName)
     {

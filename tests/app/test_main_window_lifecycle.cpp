@@ -327,6 +327,20 @@ TEST(MainWindowUnload, KeepsTheStoredPositionOfAWindowOffTheTopEdge)
     EXPECT_EQ(f.setting(QStringLiteral("ShowFontCount")), QStringLiteral("False"));
 }
 
+// Exit saves every key in one write: a settings file with a long sample
+// text is not rewritten and synced once per key.
+TEST(MainWindowUnload, SavesAllSettingsInOneWrite)
+{
+    MainWindowFixture f;
+    frmMain &w = f.load();
+    ui(w).txtDisp->setPlainText(QStringLiteral("saved"));
+    f.settings.writes = 0;
+    w.Form_Unload();
+    EXPECT_EQ(f.settings.writes, 1);
+    EXPECT_EQ(f.setting(QStringLiteral("Characters")), QStringLiteral("saved"));
+    EXPECT_EQ(f.setting(QStringLiteral("ShowFontCount")), QStringLiteral("False"));
+}
+
 TEST(MainWindowUnload, ClosingTheWindowAndExitSaveTheSame)
 {
     MainWindowFixture closed;

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace glyphor {
@@ -197,6 +200,30 @@ TEST_F(ListFileTest, UnreadableFileRaisesTheError)
     } catch (const RuntimeError &error) {
         EXPECT_EQ(error.number(), Err::PathFileAccessError);
     }
+}
+
+// A FIFO holding records, with a writer kept open: it is still no list file.
+// Reading it raises, and adding a record leaves it a FIFO.
+TEST_F(ListFileTest, FifoIsUnreadableAndNotWrittenOver)
+{
+    const QByteArray native = QFile::encodeName(path("text.txt"));
+    ASSERT_EQ(::mkfifo(native.constData(), 0644), 0);
+    const int writer = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const QByteArray held = records(1, 2);
+    ASSERT_EQ(::write(writer, held.constData(), size_t(held.size())), held.size());
+
+    try {
+        readListFile(path("text.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), Err::PathFileAccessError);
+    }
+    EXPECT_THROW(appendListRecord(path("text.txt"), {"a", "b"}), RuntimeError);
+    struct stat st {};
+    ASSERT_EQ(::lstat(native.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced by a file";
+    ::close(writer);
 }
 
 TEST_F(ListFileTest, LimitHandsOverTheFirstRecordsThenRaisesError9)

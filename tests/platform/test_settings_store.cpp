@@ -1,5 +1,6 @@
 #include "full_file_system.h"
 #include "ordinary_user.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "platform/settings_store.h"
 #include "test_environment.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -402,4 +406,90 @@ TEST_F(SettingsStoreTest, AFileChangedByHandIsReadAgain)
     m_store->SaveSetting(App, Section, "FontSize", "40");
     EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("40"));
     EXPECT_EQ(makeIniSettingsStore()->GetSetting(App, Section, "Tab"), QString("0"));
+}
+
+// A settings path that is no readable file (a FIFO, a loop of symbolic
+// links) reads as no settings, so the start goes on with the defaults, and
+// saving reports it without putting a file in its place.
+struct NotAFileCase
+{
+    const char *name;
+    // Makes the thing at path; returns a descriptor to close afterwards, or -1.
+    int (*make)(const QByteArray &path);
+    mode_t kind;
+};
+
+class SettingsNotAFileTest : public SettingsStoreTest,
+                             public ::testing::WithParamInterface<NotAFileCase>
+{
+};
+
+TEST_P(SettingsNotAFileTest, ReadsAsDefaultsAndIsNotWrittenOver)
+{
+    QDir().mkpath(QFileInfo(iniPath()).absolutePath());
+    const QByteArray path = QFile::encodeName(iniPath());
+    const int held = GetParam().make(path);
+    struct Close
+    {
+        int fd;
+        ~Close()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } close{held};
+
+    EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize", "dflt"), QString("dflt"));
+    EXPECT_THROW(m_store->SaveSetting(App, Section, "FontSize", "36"), RuntimeError);
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, GetParam().kind) << "the settings path was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SettingsNotAFileTest,
+    ::testing::Values(
+        // The FIFO holds settings and a writer stays open, so that a reader
+        // that does not tell it from a file neither blocks nor finds it empty.
+        NotAFileCase{"Fifo",
+                     [](const QByteArray &path) {
+                         if (::mkfifo(path.constData(), 0644) != 0)
+                             return -1;
+                         const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+                         const QByteArray text = "[Settings]\nFontSize=99\n";
+                         if (fd >= 0)
+                             (void)!::write(fd, text.constData(), size_t(text.size()));
+                         return fd;
+                     },
+                     S_IFIFO},
+        NotAFileCase{"LinkLoop",
+                     [](const QByteArray &path) {
+                         // The link names itself.
+                         (void)!::symlink("Glyphor.ini", path.constData());
+                         return -1;
+                     },
+                     S_IFLNK}),
+    [](const ::testing::TestParamInfo<NotAFileCase> &info) { return std::string(info.param.name); });
+
+// The keys saved at exit go in one write, keeping the rest of the file.
+TEST_F(SettingsStoreTest, SeveralKeysAreSavedInOneWrite)
+{
+    writeIni("; kept comment\n[Other]\nFontSize=1\n\n[Settings]\nTab=0\n# note\n");
+    DiskWriteRecorder recorder;
+    m_store->SaveSettings(App, Section,
+                          {{"Tab", "2"}, {"FontSize", "36"}, {"Characters", "a=b, c"}});
+    const auto syncs = std::count_if(recorder.entries().cbegin(), recorder.entries().cend(),
+                                     [](const DiskWriteRecorder::Entry &entry) {
+                                         return entry.step == DiskWriteRecorder::Step::SyncFile;
+                                     });
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Tab"), QString("2"));
+    EXPECT_EQ(m_store->GetSetting(App, Section, "FontSize"), QString("36"));
+    EXPECT_EQ(m_store->GetSetting(App, Section, "Characters"), QString("a=b, c"));
+    EXPECT_EQ(m_store->GetSetting(App, "Other", "FontSize"), QString("1"));
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("; kept comment\n[Other]\nFontSize=1\n")) << text.constData();
+    EXPECT_TRUE(text.contains("# note\n")) << text.constData();
 }
