@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
+
 namespace glyphor {
 
 namespace {
@@ -62,6 +65,50 @@ QStringList localPathsOf(const QMimeData *data)
     return paths;
 }
 
+// A path as a message shows it: at most ShownPathLength characters, the
+// middle left out, so that a path of a megabyte lays out at once and its
+// folder and name both stay readable.
+constexpr qsizetype ShownPathLength = 240;
+
+QString shownPath(const QString &path)
+{
+    const QString name = displayFileName(path);
+    if (name.size() <= ShownPathLength)
+        return name;
+    qsizetype head = ShownPathLength / 2;
+    qsizetype tail = ShownPathLength - head - 1;
+    // A character outside the BMP is not cut in two.
+    if (name.at(head - 1).isHighSurrogate())
+        --head;
+    if (name.at(name.size() - tail).isLowSurrogate())
+        --tail;
+    return name.left(head) + QChar(0x2026) + name.right(tail);
+}
+
+// How many paths one message names before it only counts the rest.
+constexpr qsizetype NamedPaths = 3;
+
+// One message for all paths refused for the same cause: the first few, then
+// how many more, never a box for each.
+QString refusedPaths(const QString &cause, const QStringList &paths)
+{
+    if (paths.size() == 1)
+        return cause + QStringLiteral(": ") + shownPath(paths.front());
+    QString text = cause + QStringLiteral(" (%1 paths):").arg(paths.size());
+    for (qsizetype i = 0; i < std::min(paths.size(), NamedPaths); ++i)
+        text += QStringLiteral("\r\n") + shownPath(paths.at(i));
+    if (paths.size() > NamedPaths)
+        text += QStringLiteral("\r\nand %1 more.").arg(paths.size() - NamedPaths);
+    return text;
+}
+
+// Longer than the system takes (the terminating zero counts): no file can
+// have it, and it is refused before any call of the system.
+bool tooLongForTheSystem(const QString &path)
+{
+    return encodeFileName(path).size() >= PATH_MAX;
+}
+
 } // namespace
 
 bool frmMain::IsOpenablePath(const QString &path)
@@ -74,25 +121,25 @@ void frmMain::OpenPaths(const QStringList &paths)
     QString folder;
     QString shown;
     QStringList alsoChecked;
+    QStringList missing;
+    QStringList tooLong;
+    QStringList noFonts;
     for (const QString &path : paths) {
+        if (tooLongForTheSystem(path)) {
+            tooLong.append(path);
+            continue;
+        }
         if (folderExists(path)) {
             if (folder.isEmpty())
                 folder = path;
             continue;
         }
         if (!pathExists(path)) {
-            ReportError(m_services.dialogs,
-                        RuntimeError(Err::FileNotFound, ErrorDescription(Err::FileNotFound)
-                                                            + QStringLiteral(": ") + displayFileName(path)));
+            missing.append(path);
             continue;
         }
         if (!IsFontFileName(path) || !regularFileExists(path) || !readSfntNamesOfFile(path)) {
-            m_services.dialogs.MsgBox(QStringLiteral("'") + displayFileName(path)
-                                          + QStringLiteral("' is not a font file that Glyphor can show.")
-                                          + m_g.CrLf + m_g.CrLf
-                                          + QStringLiteral("Glyphor shows TrueType and OpenType font files "
-                                                           "and their collections (.ttf, .otf, .ttc, .otc)."),
-                                      Mb::Information, QStringLiteral("Please Note"));
+            noFonts.append(path);
             continue;
         }
         if (folder.isEmpty()) {
@@ -101,6 +148,25 @@ void frmMain::OpenPaths(const QStringList &paths)
         } else if (folderOf(path) == folder && !shown.isEmpty()) {
             alsoChecked.append(nameOf(path));
         }
+    }
+    if (!missing.isEmpty())
+        ReportError(m_services.dialogs,
+                    RuntimeError(Err::FileNotFound,
+                                 refusedPaths(ErrorDescription(Err::FileNotFound), missing)));
+    if (!tooLong.isEmpty())
+        ReportError(m_services.dialogs,
+                    RuntimeError(Err::PathFileAccessError,
+                                 refusedPaths(QStringLiteral("The path is longer than the system "
+                                                             "allows (%1 bytes)")
+                                                  .arg(PATH_MAX - 1),
+                                              tooLong)));
+    for (const QString &path : std::as_const(noFonts)) {
+        m_services.dialogs.MsgBox(QStringLiteral("'") + shownPath(path)
+                                      + QStringLiteral("' is not a font file that Glyphor can show.")
+                                      + m_g.CrLf + m_g.CrLf
+                                      + QStringLiteral("Glyphor shows TrueType and OpenType font files "
+                                                       "and their collections (.ttf, .otf, .ttc, .otc)."),
+                                  Mb::Information, QStringLiteral("Please Note"));
     }
     if (folder.isEmpty())
         return;

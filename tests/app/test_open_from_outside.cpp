@@ -159,6 +159,68 @@ TEST_F(OpenFromOutside, WhatIsNoFontOrMissingIsReportedAndChangesNothing)
     EXPECT_EQ(ui(*w).dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
 }
 
+// Many missing paths give one message naming the first few and counting
+// the rest.
+TEST_F(OpenFromOutside, ManyMissingPathsGiveOneMessage)
+{
+    QStringList missing;
+    for (int i = 0; i < 10000; ++i)
+        missing.append(fonts + QStringLiteral("/gone %1.ttf").arg(i));
+    const auto w = start(missing);
+    ASSERT_NE(w, nullptr);
+    const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
+    ASSERT_EQ(notes.size(), 1u);
+    const QString &prompt = notes[0].prompt;
+    EXPECT_TRUE(prompt.contains(QStringLiteral("File not found"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(missing[0])) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(missing[2])) << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains(missing[3] + u'\r')) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("and 9997 more"))) << prompt.toStdString();
+    EXPECT_EQ(w->Tab(), 0);
+}
+
+// A path longer than the system takes is refused, and a message shows any
+// path elided in the middle, whatever its length.
+struct LongPathCase
+{
+    const char *name;
+    qsizetype length;
+};
+
+class OpenLongPath : public OpenFromOutside, public ::testing::WithParamInterface<LongPathCase>
+{
+};
+
+TEST_P(OpenLongPath, IsRefusedInOneShortMessage)
+{
+    // The folder part repeats, so only the head and the tail of the path
+    // are told apart.
+    QString path = fonts;
+    while (path.size() < GetParam().length - 20)
+        path += QStringLiteral("/sub");
+    path += QStringLiteral("/the end.ttf");
+    const auto w = start({path});
+    ASSERT_NE(w, nullptr);
+    const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
+    ASSERT_EQ(notes.size(), 1u);
+    const QString &prompt = notes[0].prompt;
+    EXPECT_LT(prompt.size(), 1000) << "the message shows the whole path";
+    EXPECT_TRUE(prompt.contains(fonts.left(100))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QStringLiteral("/the end.ttf"))) << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QChar(0x2026))) << prompt.toStdString();
+    if (GetParam().length >= 4096)
+        EXPECT_TRUE(prompt.contains(QStringLiteral("longer than the system allows")))
+            << prompt.toStdString();
+    EXPECT_EQ(w->Tab(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, OpenLongPath,
+                         ::testing::Values(LongPathCase{"WithinTheLimit", 1000},
+                                           LongPathCase{"JustOverTheLimit", 4200},
+                                           LongPathCase{"Of128KiB", 128 * 1024},
+                                           LongPathCase{"Of1MiB", 1024 * 1024}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(OpenFromOutside, SwitchesStillWorkBesideFilesAndAPathSwitchesNothingOn)
 {
     const QString dispFolder = f.scratchDir() + QStringLiteral("my/dispfont");
