@@ -266,6 +266,10 @@ TEST_F(InstanceChannelTest, TheListenerOutlivesRunningOutOfDescriptors)
     const auto running = makeLocalSocketChannel(socketPath());
     int received = 0;
     ASSERT_TRUE(running->Listen([&](const HandOver &) { ++received; }));
+    // A hand-over and a check of the listener while descriptors are left:
+    // UBSan needs descriptors of its own the first time it checks a type.
+    ASSERT_TRUE(sendFromAnotherStart({QStringLiteral("/before.ttf")}));
+    QTest::qWait(1200);
 
     int done[2];
     ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
@@ -331,5 +335,5 @@ TEST_F(InstanceChannelTest, TheListenerOutlivesRunningOutOfDescriptors)
 
     // A later start still hands its paths over.
     EXPECT_TRUE(sendFromAnotherStart({QStringLiteral("/a.ttf")}));
-    EXPECT_EQ(received, 1);
+    EXPECT_EQ(received, 2);
 }
