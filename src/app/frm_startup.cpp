@@ -115,7 +115,11 @@ std::unique_ptr<frmMain> frmStartup::Form_Load()
     const bool loaded = RunHandler(*this, [&] {
         // Made already by the program's entry, before any font work; made
         // here for a splash started on its own.
-        if (HandOverToRunningInstance(m_lock, m_channel, m_arguments, m_token)) {
+        const auto tell = [this](const QString &message) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            m_services.dialogs.MsgBox(message, Mb::OkOnly + Mb::Exclamation, QStringLiteral("Glyphor"));
+        };
+        if (HandOverToRunningInstance(m_lock, m_channel, m_arguments, m_token, tell)) {
             secondInstance = true;
             return;
         }

@@ -42,7 +42,10 @@ int main(int argc, char **argv)
     const auto channel = makeLocalSocketChannel();
     // Before any font, window or fontconfig work: a second start ends at
     // once, however many fonts are installed.
-    if (HandOverToRunningInstance(lock, *channel, arguments, token)) {
+    const auto tell = [](const QString &message) {
+        makeQtDialogs()->MsgBox(message, Mb::OkOnly + Mb::Exclamation, QStringLiteral("Glyphor"));
+    };
+    if (HandOverToRunningInstance(lock, *channel, arguments, token, tell)) {
         // Ended at once: tearing down the application object would have Qt's
         // font database ask fontconfig for its configuration, loading every
         // installed font's, only to release it.

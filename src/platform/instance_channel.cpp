@@ -5,9 +5,11 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <utility>
@@ -24,6 +26,17 @@ constexpr char Taken = '\1';
 // How long a second start tries to reach a running instance that may still
 // be starting.
 constexpr int SendTimeoutMs = 5000;
+// A sender writes its message as soon as it is connected; a connection idle
+// this long is dropped, so idle clients cannot use up the descriptors.
+constexpr int IdleClientMs = 3000;
+// How often the listener checks that it still listens: Qt closes the server
+// for good when an accept fails (no descriptor left), and says nothing.
+constexpr int ListenCheckMs = 1000;
+
+bool inPrivateFolder(const QString &path)
+{
+    return !path.isEmpty() && IsPrivateFolder(QFileInfo(path).path());
+}
 
 void put32(QByteArray &to, quint32 value)
 {
@@ -50,11 +63,23 @@ public:
     {
         connect(socket, &QLocalSocket::readyRead, this, [this] { read(); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        m_idle.setSingleShot(true);
+        connect(&m_idle, &QTimer::timeout, this, [this] {
+            // What arrived while this instance was busy is taken first.
+            read();
+            if (m_taken)
+                return;
+            m_socket->abort();
+            m_socket->deleteLater();
+        });
+        m_idle.start(IdleClientMs);
     }
 
 private:
     void read()
     {
+        if (m_taken)
+            return;
         m_buffer.append(m_socket->readAll());
         const std::optional<quint32> length = read32(m_buffer, 0);
         if (!length)
@@ -71,6 +96,8 @@ private:
             m_socket->abort();
             return;
         }
+        m_taken = true;
+        m_idle.stop();
         m_socket->write(&Taken, 1);
         m_socket->flush();
         m_socket->disconnectFromServer();
@@ -82,6 +109,8 @@ private:
     QLocalSocket *m_socket;
     std::function<void(const HandOver &)> m_received;
     QByteArray m_buffer;
+    QTimer m_idle;
+    bool m_taken = false;
 };
 
 class LocalSocketChannel : public InstanceChannel
@@ -96,10 +125,7 @@ public:
     {
         m_server = std::make_unique<QLocalServer>();
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        // The caller holds the lock, so a socket at this place belongs to
-        // an instance that is gone.
-        QLocalServer::removeServer(m_path);
-        if (!m_server->listen(m_path)) {
+        if (!listen()) {
             m_server.reset();
             return false;
         }
@@ -108,11 +134,21 @@ public:
             while (QLocalSocket *socket = server->nextPendingConnection())
                 new Receiver(socket, received);
         });
+        m_watch = std::make_unique<QTimer>();
+        QObject::connect(m_watch.get(), &QTimer::timeout, m_watch.get(), [this] {
+            // Tried again each round until descriptors are free again.
+            if (!m_server->isListening())
+                (void)listen();
+        });
+        m_watch->start(ListenCheckMs);
         return true;
     }
 
     bool Send(const HandOver &handOver) override
     {
+        // A socket in a folder others can write may be theirs.
+        if (!inPrivateFolder(m_path))
+            return false;
         const QByteArray message = EncodeHandOver(handOver);
         QDeadlineTimer deadline(SendTimeoutMs);
         while (!deadline.hasExpired()) {
@@ -138,8 +174,19 @@ public:
     }
 
 private:
+    bool listen()
+    {
+        if (!inPrivateFolder(m_path))
+            return false;
+        // The caller holds the lock, so a socket at this place belongs to
+        // an instance that is gone (or to this one, closed by Qt).
+        QLocalServer::removeServer(m_path);
+        return m_server->listen(m_path);
+    }
+
     QString m_path;
     std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<QTimer> m_watch;
 };
 
 } // namespace
@@ -209,8 +256,11 @@ std::optional<HandOver> DecodeHandOver(const QByteArray &message)
 
 std::unique_ptr<InstanceChannel> makeLocalSocketChannel(const QString &socketPath)
 {
-    return std::make_unique<LocalSocketChannel>(
-        socketPath.isEmpty() ? InstanceRuntimeFolder() + QStringLiteral("/glyphor.socket") : socketPath);
+    if (!socketPath.isEmpty())
+        return std::make_unique<LocalSocketChannel>(socketPath);
+    const QString folder = InstanceRuntimeFolder();
+    return std::make_unique<LocalSocketChannel>(folder.isEmpty() ? QString()
+                                                                 : folder + QStringLiteral("/glyphor.socket"));
 }
 
 } // namespace glyphor

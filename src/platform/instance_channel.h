@@ -36,7 +36,10 @@ public:
     // user-interface thread for every hand-over, as sent.
     // Whatever is at the socket's place already is left over from an
     // instance that ended (the caller holds the lock) and is replaced.
-    // False when no socket could be made; the program runs on without.
+    // False when no socket could be made (or the runtime folder is not
+    // private); the program runs on without. A listener that Qt closes (no
+    // descriptor left to accept with) listens again once it can, and a
+    // client that sends nothing is dropped after a few seconds.
     virtual bool Listen(std::function<void(const HandOver &)> received) = 0;
 
     // A second start: hands over to the running instance and waits until
@@ -45,7 +48,8 @@ public:
     virtual bool Send(const HandOver &handOver) = 0;
 };
 
-// The channel on "<runtime folder>/glyphor.socket", or on socketPath.
+// The channel on "<runtime folder>/glyphor.socket", or on socketPath; none
+// (Listen and Send fail) when the socket's folder is not private.
 std::unique_ptr<InstanceChannel> makeLocalSocketChannel(const QString &socketPath = {});
 
 // The bytes of one hand-over, and the hand-over read back from them: each

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -17,7 +18,8 @@ namespace {
 
 QString defaultLockPath()
 {
-    return InstanceRuntimeFolder() + QStringLiteral("/glyphor.lock");
+    const QString folder = InstanceRuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/glyphor.lock");
 }
 
 // Something at the lock's path that is no lock file (a folder, a symbolic
@@ -36,17 +38,31 @@ bool clearNonFile(const QByteArray &path)
 
 } // namespace
 
+bool IsPrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    struct stat st {};
+    if (::lstat(encodeFileName(folder).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 QString InstanceRuntimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    // Qt falls back to "<temp>/runtime-<user>" without XDG_RUNTIME_DIR, and
+    // gives nothing when that folder is another user's.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return IsPrivateFolder(folder) ? folder : QString();
 }
 
 InstanceLock::InstanceLock(const QString &lockPath)
-    : m_path(encodeFileName(lockPath.isEmpty() ? defaultLockPath() : lockPath))
 {
+    const QString path = lockPath.isEmpty() ? defaultLockPath() : lockPath;
+    if (path.isEmpty())
+        return;
+    m_folder = QFileInfo(path).path();
+    m_path = encodeFileName(path);
 }
 
 InstanceLock::~InstanceLock()
@@ -62,6 +78,10 @@ InstanceLock::~InstanceLock()
 bool InstanceLock::TryAcquire()
 {
     if (m_fd >= 0)
+        return true;
+    // Checked again at the moment of use: a lock in a folder others can
+    // write is theirs to fake or to hold.
+    if (m_path.isEmpty() || !IsPrivateFolder(m_folder))
         return true;
     // A few rounds: the file may be removed by its holder between our open
     // and our lock, and a folder in its place may be cleared first.

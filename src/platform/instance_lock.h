@@ -5,8 +5,16 @@
 
 namespace glyphor {
 
-// The user's runtime folder (the temporary folder when there is none), where
-// the lock and the instances' hand-over socket are kept.
+// True when folder is a folder itself (not a link to one) that this user
+// owns and no one else can enter or write (mode 0700). Only there are the
+// lock and the hand-over socket kept: whoever can write beside them could
+// put a lock or a socket of their own in their place and take what a second
+// start hands over.
+bool IsPrivateFolder(const QString &folder);
+
+// The user's runtime folder, where the lock and the instances' hand-over
+// socket are kept; empty when the user has none that is private (a shared
+// temporary folder is never used in its place).
 QString InstanceRuntimeFolder();
 
 // The single-instance test: a lock file in the runtime folder, locked by the
@@ -17,7 +25,9 @@ QString InstanceRuntimeFolder();
 class InstanceLock
 {
 public:
-    // lockPath empty: "<runtime folder>/glyphor.lock".
+    // lockPath empty: "<runtime folder>/glyphor.lock". With no private
+    // runtime folder (or a lockPath in a folder that is not private) there
+    // is no lock: every start runs as the only one.
     explicit InstanceLock(const QString &lockPath = {});
     ~InstanceLock();
     InstanceLock(const InstanceLock &) = delete;
@@ -27,6 +37,7 @@ public:
     bool TryAcquire();
 
 private:
+    QString m_folder;
     QByteArray m_path;
     int m_fd = -1;
 };

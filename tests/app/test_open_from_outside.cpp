@@ -255,10 +255,12 @@ TEST_F(OpenFromOutside, ASecondStartHandsItsPathsOverAndEnds)
     EXPECT_FALSE(channel.listening());
     EXPECT_TRUE(f.dialogs.shown.empty());
     EXPECT_TRUE(f.settings.values.isEmpty());
-    // A running instance that does not answer: this start still ends quietly.
+    // A running instance that does not answer: this start ends all the
+    // same, and says so.
     channel.taken = false;
     EXPECT_EQ(start({}), nullptr);
-    EXPECT_TRUE(f.dialogs.shown.empty());
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.messages(QStringLiteral("Glyphor")).size(), 1u);
 }
 
 TEST_F(OpenFromOutside, TheRunningInstanceShowsItselfAndOpensWhatItIsHanded)

@@ -111,6 +111,32 @@ TEST(SecondStart, HandsOverBeforeAnyFontWork)
     EXPECT_EQ(received[0].token, token);
 }
 
+// A second start whose running instance takes nothing says so instead of
+// ending silently: on its error output, and in a message box it waits on.
+TEST(SecondStart, SaysSoWhenTheRunningInstanceDoesNotTakeTheHandOver)
+{
+    // This test holds the lock but does not listen, as an instance that has
+    // stopped answering.
+    InstanceLock running;
+    ASSERT_TRUE(running.TryAcquire());
+    QProcess second;
+    second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    second.start(QStringLiteral(GLYPHOR_PROGRAM), {QStringLiteral("/srv/fonts/a.ttf")});
+    QByteArray errors;
+    const bool told = QTest::qWaitFor(
+        [&] {
+            errors += second.readAllStandardError();
+            return errors.contains("did not answer") || second.state() == QProcess::NotRunning;
+        },
+        30000);
+    errors += second.readAllStandardError();
+    EXPECT_TRUE(told && errors.contains("Glyphor is already running but did not answer")) << errors.toStdString();
+    // The message box keeps the start until it is answered.
+    QTest::qWait(300);
+    EXPECT_EQ(second.state(), QProcess::Running) << "no message box was shown";
+    stop(second);
+}
+
 namespace {
 
 struct FreeReply

@@ -13,6 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -185,4 +197,143 @@ TEST(HandOverMessage, AnythingButAWholeMessageIsRefused)
     };
     for (const Case &c : cases)
         EXPECT_FALSE(DecodeHandOver(c.bytes).has_value()) << c.name;
+}
+
+namespace {
+
+// Sets an environment variable (or unsets it: value null) for a scope.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_saved;
+};
+
+} // namespace
+
+TEST_F(InstanceChannelTest, ASocketAmongOtherUsersFilesIsNeitherMadeNorSentTo)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "making another user's folder needs root";
+    // No XDG_RUNTIME_DIR, and the folder Qt falls back to in the temporary
+    // folder, which everyone shares, was made first by another user.
+    const QString shared = m_dir.filePath(QStringLiteral("tmp"));
+    const QByteArray theirs = QFile::encodeName(shared) + "/runtime-" + ::getpwuid(::geteuid())->pw_name;
+    ASSERT_EQ(::mkdir(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::mkdir(theirs.constData(), 0700), 0);
+    ASSERT_EQ(::chown(theirs.constData(), 65534, gid_t(-1)), 0);
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", QByteArray());
+    const ScopedVariable temp("TMPDIR", QFile::encodeName(shared));
+
+    {
+        const auto running = makeLocalSocketChannel();
+        EXPECT_FALSE(running->Listen([](const HandOver &) {}));
+        EXPECT_FALSE(QFileInfo::exists(shared + QStringLiteral("/glyphor.socket")));
+    }
+
+    // Another user listens in the shared folder.
+    QLocalServer other;
+    other.setSocketOptions(QLocalServer::WorldAccessOption);
+    ASSERT_TRUE(other.listen(shared + QStringLiteral("/glyphor.socket")));
+    const auto second = makeLocalSocketChannel();
+    EXPECT_FALSE(second->Send({{QStringLiteral("/home/me/private.ttf")}, {}}));
+    other.waitForNewConnection(200);
+    EXPECT_FALSE(other.hasPendingConnections()) << "the paths went to another user";
+}
+
+TEST_F(InstanceChannelTest, TheListenerOutlivesRunningOutOfDescriptors)
+{
+    const auto running = makeLocalSocketChannel(socketPath());
+    int received = 0;
+    ASSERT_TRUE(running->Listen([&](const HandOver &) { ++received; }));
+    // A hand-over and a check of the listener while descriptors are left:
+    // UBSan needs descriptors of its own the first time it checks a type.
+    ASSERT_TRUE(sendFromAnotherStart({QStringLiteral("/before.ttf")}));
+    QTest::qWait(1200);
+
+    int done[2];
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int openNow = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++openNow;
+    // This instance can open only a few more descriptors than it has open.
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(openNow + 16);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const struct Restore
+    {
+        rlimit limit;
+        ~Restore() { ::setrlimit(RLIMIT_NOFILE, &limit); }
+    } restore{saved};
+
+    const QByteArray path = QFile::encodeName(socketPath());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Clients that connect and send nothing, more than the listener
+        // has descriptors for.
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        // Its copy of the listening socket would keep a closed listener
+        // alive for the clients.
+        const int report = ::dup2(done[1], 3);
+        ::close_range(4, ~0U, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        std::vector<int> clients;
+        for (int i = 0; i < 100; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+                break;
+            clients.push_back(fd);
+        }
+        // Reports once the listener has let every one of them go.
+        for (const int fd : clients) {
+            char byte = 0;
+            while (::read(fd, &byte, 1) > 0) {
+            }
+        }
+        (void)!::write(report, "d", 1);
+        ::_exit(0);
+    }
+    ::close(done[1]);
+    bool dropped = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!dropped && waited.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        pollfd ready{done[0], POLLIN, 0};
+        dropped = ::poll(&ready, 1, 0) == 1;
+    }
+    if (!dropped)
+        ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(done[0]);
+    EXPECT_TRUE(dropped) << "idle clients are kept for good";
+
+    // A later start still hands its paths over.
+    EXPECT_TRUE(sendFromAnotherStart({QStringLiteral("/a.ttf")}));
+    EXPECT_EQ(received, 2);
 }

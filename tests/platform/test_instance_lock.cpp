@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,4 +136,110 @@ TEST_F(InstanceLockTest, AFolderThatCannotBeClearedDoesNotStopTheStart)
     InstanceLock lock(lockPath());
     EXPECT_TRUE(lock.TryAcquire());
     EXPECT_TRUE(QFileInfo(lockPath() + "/inside").isDir()) << "nothing inside it is deleted";
+}
+
+namespace {
+
+constexpr uid_t OtherUser = 65534;
+
+// A folder made for one case, given its mode and owner.
+struct FolderCase
+{
+    const char *name;
+    std::function<QString(const QString &root)> make;
+    bool isPrivate;
+};
+
+QString madeFolder(const QString &root, const char *name, mode_t mode, uid_t owner)
+{
+    const QString folder = root + "/" + name;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 || ::chmod(path.constData(), mode) != 0
+        || ::chown(path.constData(), owner, gid_t(-1)) != 0)
+        ADD_FAILURE() << "cannot make " << name;
+    return folder;
+}
+
+} // namespace
+
+TEST_F(InstanceLockTest, OnlyAFolderOfThisUserThatNoOneElseCanEnterIsPrivate)
+{
+    ASSERT_EQ(::geteuid(), 0u) << "making another user's folder needs root";
+    const FolderCase cases[] = {
+        {"own 0700", [](const QString &r) { return madeFolder(r, "own", 0700, ::geteuid()); }, true},
+        {"own 0500", [](const QString &r) { return madeFolder(r, "readonly", 0500, ::geteuid()); }, true},
+        {"own 0755", [](const QString &r) { return madeFolder(r, "readable", 0755, ::geteuid()); }, false},
+        {"own 0770", [](const QString &r) { return madeFolder(r, "group", 0770, ::geteuid()); }, false},
+        {"own 1777", [](const QString &r) { return madeFolder(r, "shared", 01777, ::geteuid()); }, false},
+        {"another user's 0700", [](const QString &r) { return madeFolder(r, "theirs", 0700, OtherUser); }, false},
+        {"link to an own 0700 folder",
+         [](const QString &r) {
+             const QString target = madeFolder(r, "target", 0700, ::geteuid());
+             (void)!::symlink(QFile::encodeName(target).constData(), QFile::encodeName(r + "/link").constData());
+             return r + "/link";
+         },
+         false},
+        {"a file", [](const QString &r) { return test::writeFixture(r, "file", "x"), r + "/file"; }, false},
+        {"missing", [](const QString &r) { return r + "/missing"; }, false},
+        {"empty path", [](const QString &) { return QString(); }, false},
+    };
+    for (const FolderCase &c : cases)
+        EXPECT_EQ(IsPrivateFolder(c.make(m_dir.path())), c.isPrivate) << c.name;
+}
+
+namespace {
+
+// No XDG_RUNTIME_DIR, and the folder Qt falls back to in the temporary
+// folder, which everyone shares, was made first by another user.
+class ForeignRuntimeFolderTest : public InstanceLockTest
+{
+protected:
+    void SetUp() override
+    {
+        InstanceLockTest::SetUp();
+        ASSERT_EQ(::geteuid(), 0u) << "making another user's folder needs root";
+        m_shared = madeFolder(m_dir.path(), "tmp", 01777, ::geteuid());
+        const QByteArray user = ::getpwuid(::geteuid())->pw_name;
+        madeFolder(m_shared, ("runtime-" + user).constData(), 0700, OtherUser);
+        m_saved = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("TMPDIR")};
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(m_shared));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_saved.first);
+        qputenv("TMPDIR", m_saved.second);
+    }
+
+    QString m_shared;
+    std::pair<QByteArray, QByteArray> m_saved;
+};
+
+} // namespace
+
+TEST_F(ForeignRuntimeFolderTest, NoLockIsKeptAndAnotherUsersLockHandsNothingOver)
+{
+    EXPECT_TRUE(InstanceRuntimeFolder().isEmpty());
+    {
+        InstanceLock first;
+        EXPECT_TRUE(first.TryAcquire());
+        EXPECT_FALSE(QFileInfo::exists(m_shared + "/glyphor.lock")) << "nothing in the shared folder";
+        InstanceLock second;
+        EXPECT_TRUE(second.TryAcquire()) << "without a private folder every start runs on its own";
+    }
+
+    // Another user's lock, open to everyone and held by their process.
+    const QString plantedPath = test::writeFixture(m_shared, "glyphor.lock", {});
+    ASSERT_EQ(::chmod(QFile::encodeName(plantedPath).constData(), 0666), 0);
+    const int fd = ::open(QFile::encodeName(plantedPath).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    InstanceLock mine;
+    EXPECT_TRUE(mine.TryAcquire()) << "a lock in the shared folder is no one's to trust";
+    ::close(fd);
+
+    // An explicit path in a folder others can write is refused as well.
+    InstanceLock held(m_shared + "/explicit.lock");
+    EXPECT_TRUE(held.TryAcquire());
+    EXPECT_FALSE(QFileInfo::exists(m_shared + "/explicit.lock"));
 }

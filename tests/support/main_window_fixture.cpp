@@ -5,6 +5,7 @@
 #include "platform/font_system.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -19,6 +20,9 @@ MainWindowFixture::MainWindowFixture()
     root.mkpath(QStringLiteral("app"));
     root.mkpath(QStringLiteral("fonts"));
     root.mkpath(QStringLiteral("scratch"));
+    // Private, as a runtime folder: locks made here are kept.
+    QFile::setPermissions(m_root.path() + QStringLiteral("/scratch"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     root.mkpath(QStringLiteral("printed"));
     printer = std::make_unique<FakePrintService>(m_root.path() + QStringLiteral("/printed"));
     system.appDir = m_root.path() + QStringLiteral("/app/");
