@@ -71,8 +71,13 @@ std::vector<InstalledFace> facesAsRead(FontInfoSource &source, const QString &pa
     const int count = std::max(source.FaceCount(path), 1);
     for (int index = 0; index < count; ++index) {
         const FontFaceInfo info = source.ReadFace(path, index);
-        if (info.readable && !info.family.isEmpty())
-            faces.push_back({path, index, info.family});
+        if (!info.readable || info.family.isEmpty())
+            continue;
+        InstalledFace face;
+        face.path = path;
+        face.index = index;
+        face.family = info.family;
+        faces.push_back(std::move(face));
     }
     return faces;
 }

@@ -608,8 +608,9 @@ TEST(FontInstalledAtStart, LeavesTheListRightAfterItIsMovedAway)
         ASSERT_TRUE(QFile::rename(path, away + name));
         fonts->BroadcastFontChange();
         EXPECT_FALSE(fonts->ScreenFonts().contains(family)) << name.toStdString();
-        if (previewed)
+        if (previewed) {
             EXPECT_FALSE(fonts->FaceFamily(resource).isEmpty()) << "the preview still draws what it showed";
+        }
     }
 }
 
