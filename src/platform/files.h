@@ -95,6 +95,13 @@ bool sameFileContent(const QString &a, const QString &b);
 // Renames (moves) a file; an existing target is replaced.
 void renameFile(const QString &from, const QString &to);
 
+// Renames a file to a name nothing holds, on the same volume, without ever
+// replacing what is at target, even an entry that appeared a moment before
+// (a dangling link counts). 0 when moved; EEXIST when the name is taken,
+// nothing moved; else the errno of the failure (EXDEV across volumes).
+// Raises nothing.
+int renameWithoutReplacing(const QString &from, const QString &to);
+
 // At most maxBytes bytes from the start of the file.
 QByteArray readFirstBytes(const QString &path, qint64 maxBytes);
 

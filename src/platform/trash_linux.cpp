@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -36,17 +37,38 @@ void makeFolder(const QByteArray &folder)
 }
 
 // The name with n before its extension: "a.ttf" as "a.2.ttf", "a" as "a.2",
-// ".hidden" as ".hidden.2".
-QByteArray numberedName(const QByteArray &name, int n)
+// ".hidden" as ".hidden.2". A name longer than room bytes loses the end of
+// its stem (at a character's start, so UTF-8 stays whole); the record keeps
+// the full path for the way back.
+QByteArray numberedName(const QByteArray &name, int n, qsizetype room)
 {
-    if (n == 1)
-        return name;
-    const QByteArray number = '.' + QByteArray::number(n);
+    const QByteArray number = n == 1 ? QByteArray() : '.' + QByteArray::number(n);
     const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0)
-        return name + number;
-    return name.left(dot) + number + name.mid(dot);
+    QByteArray stem = dot <= 0 ? name : name.left(dot);
+    QByteArray extension = dot <= 0 ? QByteArray() : name.mid(dot);
+    // An extension that leaves no room for a stem is cut like one.
+    if (extension.size() + number.size() >= room) {
+        stem = name;
+        extension.clear();
+    }
+    qsizetype keep = std::max<qsizetype>(room - number.size() - extension.size(), 1);
+    if (stem.size() > keep) {
+        while (keep > 1 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+            --keep;
+        stem.truncate(keep);
+    }
+    return stem + number + extension;
 }
+
+// Bytes a name in folder may have (255 on the usual file systems).
+qsizetype longestName(const QByteArray &folder)
+{
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<qsizetype>(limit) : 255;
+}
+
+constexpr char RecordSuffix[] = ".trashinfo";
+constexpr qsizetype RecordSuffixSize = sizeof(RecordSuffix) - 1;
 
 class FreedesktopTrash final : public Trash
 {
@@ -79,9 +101,11 @@ public:
                                         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
                                         .toLatin1()
                                   + '\n';
+        // The record's name is the entry's and its suffix; both must fit.
+        const qsizetype room = std::min(longestName(files), longestName(info) - RecordSuffixSize);
         for (int n = 1;; ++n) {
-            const QByteArray entry = numberedName(name, n);
-            const QByteArray infoPath = info + '/' + entry + ".trashinfo";
+            const QByteArray entry = numberedName(name, n, room);
+            const QByteArray infoPath = info + '/' + entry + RecordSuffix;
             // Making the record first, exclusively, claims the name.
             const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd < 0) {
@@ -97,17 +121,15 @@ public:
                 throw RuntimeError(ErrorNumberFromErrno(error));
             }
             const QByteArray target = files + '/' + entry;
-            struct stat taken {};
-            if (::lstat(target.constData(), &taken) == 0) {
-                // A file without its record; the name stays with it.
+            // A file may lie there without its record; the name stays with
+            // it, even one that appeared after the record was made.
+            const int moveError = renameWithoutReplacing(decodeFileName(source), decodeFileName(target));
+            if (moveError != 0) {
                 ::unlink(infoPath.constData());
-                continue;
-            }
-            if (::rename(source.constData(), target.constData()) != 0) {
-                const int renameError = errno;
-                ::unlink(infoPath.constData());
-                throw RuntimeError(renameError == EXDEV ? CantRenameAcrossVolumes
-                                                        : ErrorNumberFromErrno(renameError));
+                if (moveError == EEXIST)
+                    continue;
+                throw RuntimeError(moveError == EXDEV ? CantRenameAcrossVolumes
+                                                      : ErrorNumberFromErrno(moveError));
             }
             return decodeFileName(entry);
         }

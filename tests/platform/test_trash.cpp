@@ -2,17 +2,20 @@
 // manager would, and what is refused.
 #include "platform/trash.h"
 
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "test_environment.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace glyphor::test {
@@ -133,6 +136,74 @@ TEST_F(TrashTest, AFileManagerCanRestoreWhatWasMoved)
     ASSERT_TRUE(QFile::rename(trashFolder() + QStringLiteral("/files/") + entry, restoreTo));
     ASSERT_TRUE(QFile::remove(infoFile));
     EXPECT_EQ(contentOf(path), original);
+}
+
+// Names near the file system's limit of 255 bytes: the record adds
+// ".trashinfo" to the entry's name, so the entry is cut to fit, at a
+// character's start, keeping the extension; the record keeps the full path.
+TEST_F(TrashTest, ALongNameIsCutToFitAndRestoresToItsFullName)
+{
+    struct Case
+    {
+        QString name;
+        QString firstEntry;
+        QString secondEntry;
+    };
+    const QString a242(242, u'a');
+    const QString e121 = QString(121, QChar(0xE9));  // 242 bytes of UTF-8
+    const Case cases[] = {
+        {a242 + QStringLiteral(".ttf"), QString(241, u'a') + QStringLiteral(".ttf"),
+         QString(239, u'a') + QStringLiteral(".2.ttf")},
+        {e121 + QStringLiteral(".ttf"), QString(120, QChar(0xE9)) + QStringLiteral(".ttf"),
+         QString(119, QChar(0xE9)) + QStringLiteral(".2.ttf")},
+        {QStringLiteral("x.") + QString(253, u'b'), QStringLiteral("x.") + QString(243, u'b'),
+         QStringLiteral("x.") + QString(243, u'b').left(241) + QStringLiteral(".2")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(8).toStdString());
+        const QString first = copyFixture(DejaVuSans, fonts(), c.name);
+        const QString second = copyFixture(DejaVuSerif, fonts() + QStringLiteral("sub/"), c.name);
+        const QByteArray original = contentOf(second);
+
+        EXPECT_EQ(m_trash->MoveToTrash(first), c.firstEntry);
+        const QString entry = m_trash->MoveToTrash(second);
+        EXPECT_EQ(entry, c.secondEntry);
+        EXPECT_FALSE(QFile::exists(second));
+
+        const QString infoFile = trashFolder() + QStringLiteral("/info/") + entry + QStringLiteral(".trashinfo");
+        const QString restoreTo = QFile::decodeName(QByteArray::fromPercentEncoding(readInfo(infoFile).path));
+        EXPECT_EQ(restoreTo, second);
+        ASSERT_TRUE(QFile::rename(trashFolder() + QStringLiteral("/files/") + entry, restoreTo));
+        EXPECT_EQ(contentOf(second), original);
+        QDir(trashFolder()).removeRecursively();
+        QFile::remove(second);
+    }
+}
+
+// Whatever holds a name in the trash's files folder keeps it: a file, or a
+// link that points nowhere, that lies there by the time of the move.
+TEST(RenameWithoutReplacingTest, NeverReplacesWhatIsThere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString from = dir.path() + QStringLiteral("/from");
+    const QString taken = dir.path() + QStringLiteral("/taken");
+    const QString dangling = dir.path() + QStringLiteral("/dangling");
+    const QString free = dir.path() + QStringLiteral("/free");
+    writeFixture(dir.path(), QStringLiteral("from"), "moving");
+    writeFixture(dir.path(), QStringLiteral("taken"), "holder");
+    ASSERT_TRUE(QFile::link(dir.path() + QStringLiteral("/nowhere"), dangling));
+
+    EXPECT_EQ(renameWithoutReplacing(from, taken), EEXIST);
+    EXPECT_EQ(renameWithoutReplacing(from, dangling), EEXIST);
+    EXPECT_EQ(contentOf(taken), QByteArray("holder"));
+    EXPECT_EQ(QFileInfo(dangling).symLinkTarget(), dir.path() + QStringLiteral("/nowhere"));
+    EXPECT_EQ(contentOf(from), QByteArray("moving"));
+
+    EXPECT_EQ(renameWithoutReplacing(from, free), 0);
+    EXPECT_FALSE(QFile::exists(from));
+    EXPECT_EQ(contentOf(free), QByteArray("moving"));
+    EXPECT_EQ(renameWithoutReplacing(from, dir.path() + QStringLiteral("/again")), ENOENT);
 }
 
 TEST_F(TrashTest, AFileThatCannotBeMovedStaysAndLeavesNoRecord)
