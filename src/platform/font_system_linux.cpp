@@ -146,15 +146,22 @@ QString anyInstalledFontFile()
 
 // Whether the face can be shown: it is shown through a copy with a name
 // table of its own (sfntFileWithFamily), which a table directory already
-// full of other tables has no room for.
-bool hasRoomForNames(FT_Face face)
+// full of other tables has no room for, and which FreeType reads only in a
+// font with its font header ('bhed' in a font of bitmaps alone).
+bool canBeRenamed(FT_Face face)
 {
     FT_ULong tables = 0;
     if (FT_Sfnt_Table_Info(face, 0, nullptr, &tables) != 0)
         return false;
-    FT_ULong length = 0;
-    const bool named = FT_Load_Sfnt_Table(face, TTAG_name, 0, nullptr, &length) == 0;
-    return tables - (named ? 1 : 0) < MaxSfntTables;
+    const auto has = [face](FT_ULong tag, FT_ULong atLeast = 0) {
+        FT_ULong length = 0;
+        return FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length >= atLeast;
+    };
+    constexpr FT_ULong HeaderLength = 54;
+    const bool outlines = has(TTAG_glyf) || has(TTAG_CFF) || has(TTAG_CFF2);
+    if (!has(TTAG_head, HeaderLength) && (outlines || !has(TTAG_bhed, HeaderLength)))
+        return false;
+    return tables - (has(TTAG_name) ? 1 : 0) < MaxSfntTables;
 }
 
 // Numbers the families of their own for the whole process: a family once
@@ -400,7 +407,7 @@ bool LinuxFontSystem::CreateScalableFontResource(int hidden, const QString &reso
     std::optional<FaceFacts> facts = knownFaceFacts(identity);
     if (!facts) {
         ScalableFontFile font;
-        if (!font.open(m_freeType, resolved) || !hasRoomForNames(font.face()))
+        if (!font.open(m_freeType, resolved) || !canBeRenamed(font.face()))
             return false;
         facts = FaceFacts{readSfntNames(font.face(), resolved), font.face()->style_flags};
         rememberFaceFacts(identity, *facts);

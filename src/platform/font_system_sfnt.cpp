@@ -145,6 +145,13 @@ using ReadAt = std::function<bool(quint64 offset, char *to, quint64 length)>;
 
 // sfntWithFamily over a font of size bytes read through read: each table is
 // read once, straight into its place in the new font.
+constexpr quint32 headTag = 0x68656164u; // 'head'
+constexpr quint32 bhedTag = 0x62686564u; // 'bhed', the header of bitmap-only fonts
+constexpr quint32 glyfTag = 0x676C7966u; // 'glyf'
+constexpr quint32 cffTag = 0x43464620u;  // 'CFF '
+constexpr quint32 cff2Tag = 0x43464632u; // 'CFF2'
+constexpr quint64 MinHeaderLength = 54;
+
 QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QString &family)
 {
     if (size < 12 || faceIndex < 0)
@@ -197,6 +204,9 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
     tables.reserve(tableCount + 1);
     QByteArray oldNames;
     bool haveNames = false;
+    bool haveHead = false;
+    bool haveBitmapHead = false;
+    bool haveOutlines = false;
     const quint32 nameTag = 0x6E616D65u; // 'name'
     for (quint64 i = 0; i < tableCount; ++i) {
         const uchar *record = records.data() + i * 16;
@@ -205,6 +215,12 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
         const quint64 length = readBE32(record + 12);
         if (offset > size || length > size - offset)
             return QByteArray();
+        if (tableTag == headTag && length >= MinHeaderLength)
+            haveHead = true;
+        else if (tableTag == bhedTag && length >= MinHeaderLength)
+            haveBitmapHead = true;
+        else if (tableTag == glyfTag || tableTag == cffTag || tableTag == cff2Tag)
+            haveOutlines = true;
         if (tableTag == nameTag) {
             // A second name table is left out with the first.
             if (haveNames)
@@ -217,6 +233,13 @@ QByteArray withFamily(quint64 size, const ReadAt &read, int faceIndex, const QSt
             tables.push_back({tableTag, offset, length});
         }
     }
+    // FreeType reads an sfnt's name table only when the font has its header
+    // ('bhed' stands for it in a font of bitmaps alone); without one it
+    // opens a CFF font by the CFF's own names, so a face renamed here would
+    // be known by its old family (or none) and could stand for an installed
+    // font.
+    if (!haveHead && !(haveBitmapHead && !haveOutlines))
+        return QByteArray();
     // The table count is 16 bits wide: a directory already full of other
     // tables has no room for the name table. Each table is copied apart,
     // so tables that overlap would make the copy larger than the file.

@@ -14,7 +14,9 @@ inline constexpr quint32 MaxSfntTables = 0xFFFF;
 // which every family name (name IDs 1, 4, 16, 18 and 21, in every platform
 // and language) is replaced by family; the style names, the PostScript name
 // and all other tables are kept. Empty when data is not a well-formed sfnt
-// font or has no such face. A family registered from the result is this face
+// font, has no such face or has no font header ('head', or 'bhed' in a font
+// of bitmaps alone), without which FreeType would not read the new names. A
+// family registered from the result is this face
 // alone, whatever other fonts share its own family name. Empty also when
 // the new font would not fit the format: a face already listing
 // MaxSfntTables tables other than its name table.

@@ -8,6 +8,7 @@
 #include "grid_clicks.h"
 #include "main_window_fixture.h"
 #include "platform/files.h"
+#include "sfnt_builders.h"
 #include "test_environment.h"
 
 #include <QAction>
@@ -645,7 +646,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"Truncated", truncatedDejaVu()},
                       BadFileCase{"PlainText", QByteArray("This is a text file, not a font.\r\n")},
                       // No name table of its own fits in its table directory.
-                      BadFileCase{"DirectoryFull", withoutNamesInTableRecords(DejaVuSans, 65535)}),
+                      BadFileCase{"DirectoryFull", withoutNamesInTableRecords(DejaVuSans, 65535)},
+                      // FreeType would read such a face by its CFF's names alone.
+                      BadFileCase{"PostscriptOutlinesWithoutFontHeader",
+                                  withTableRenamed(readFontFile(NimbusSansOpenType), "head", "hea\x01")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

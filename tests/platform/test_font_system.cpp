@@ -7,6 +7,7 @@
 #include "platform/fontconfig_state.h"
 #include "platform/runtime_error.h"
 #include "font_fixtures.h"
+#include "sfnt_builders.h"
 #include "test_environment.h"
 
 #include <QDir>
@@ -362,6 +363,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const QString &folder) {
                         return test::writeFixture(folder, QStringLiteral("full.ttf"),
                                                   withoutNamesInTableRecords(DejaVuSans, 65535));
+                    }},
+        // FreeType opens a PostScript-outline font without its font header by
+        // the CFF's own names; a face renamed from it would keep those.
+        BadFontCase{"PostscriptOutlinesWithoutFontHeader",
+                    [](const QString &folder) {
+                        return test::writeFixture(folder, QStringLiteral("cff.otf"),
+                                                  test::withTableRenamed(readFontFile(NimbusSansOpenType),
+                                                                         "head", "hea\x01"));
                     }},
         BadFontCase{"MissingFile",
                     [](const QString &folder) { return folder + QStringLiteral("/missing.ttf"); }},
@@ -778,7 +787,13 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"DirectoryFullWithoutNames", withoutNamesInTableRecords(DejaVuSans, 65535)},
         MalformedCase{"EveryTableTheWholeFile", everyTableTheWholeFile()},
         MalformedCase{"FaceAtTheCollectionHeader", faceAtTheCollectionHeader(), 1},
-        MalformedCase{"UnknownVersion", withVersion("typ1")}),
+        MalformedCase{"UnknownVersion", withVersion("typ1")},
+        MalformedCase{"PostscriptOutlinesWithoutFontHeader",
+                      test::withTableRenamed(readFontFile(NimbusSansOpenType), "head", "hea\x01")},
+        // 'bhed' stands for the header in a font of bitmaps alone.
+        MalformedCase{"PostscriptOutlinesWithABitmapHeader",
+                      test::withTableRenamed(readFontFile(NimbusSansOpenType), "head", "bhed")},
+        MalformedCase{"OutlinesWithoutFontHeader", test::withTableRenamed(readFontFile(DejaVuSans), "head", "xead")}),
     [](const ::testing::TestParamInfo<MalformedCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -55,6 +55,17 @@ QByteArray withTableInPlaceOf(const QByteArray &font, const char *oldTag, const 
     return QByteArray();
 }
 
+QByteArray withTableRenamed(const QByteArray &font, const char *oldTag, const char *newTag)
+{
+    const int count = font.size() >= 6 ? get16(font, 4) : 0;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + qsizetype(i) * 16;
+        if (font.mid(record, 4) == QByteArray(oldTag, 4))
+            return QByteArray(font).replace(record, 4, QByteArray(newTag, 4));
+    }
+    return QByteArray();
+}
+
 QByteArray collectionOf(const QList<QByteArray> &fonts)
 {
     // Header, then each face's directory, then the tables.

@@ -11,6 +11,10 @@ namespace glyphor::test {
 QByteArray withTableInPlaceOf(const QByteArray &font, const char *oldTag, const char *newTag,
                               const QByteArray &data);
 
+// A copy of the sfnt font whose table oldTag is listed as newTag, its
+// bytes where they were. Empty when font has no table oldTag.
+QByteArray withTableRenamed(const QByteArray &font, const char *oldTag, const char *newTag);
+
 // A TrueType collection holding the given single sfnt fonts as its faces,
 // in order; each face's tables are copied whole.
 QByteArray collectionOf(const QList<QByteArray> &fonts);
