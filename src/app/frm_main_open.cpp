@@ -160,10 +160,13 @@ void frmMain::OpenPaths(const QStringList &paths)
                                                              "allows (%1 bytes)")
                                                   .arg(PATH_MAX - 1),
                                               tooLong)));
-    for (const QString &path : std::as_const(noFonts)) {
-        m_services.dialogs.MsgBox(QStringLiteral("'") + shownPath(path)
-                                      + QStringLiteral("' is not a font file that Glyphor can show.")
-                                      + m_g.CrLf + m_g.CrLf
+    if (!noFonts.isEmpty()) {
+        const QString what = noFonts.size() == 1
+                                 ? QStringLiteral("'") + shownPath(noFonts.front())
+                                       + QStringLiteral("' is not a font file that Glyphor can show.")
+                                 : refusedPaths(QStringLiteral("These are not font files that Glyphor can show"),
+                                                noFonts);
+        m_services.dialogs.MsgBox(what + m_g.CrLf + m_g.CrLf
                                       + QStringLiteral("Glyphor shows TrueType and OpenType font files "
                                                        "and their collections (.ttf, .otf, .ttc, .otc)."),
                                   Mb::Information, QStringLiteral("Please Note"));

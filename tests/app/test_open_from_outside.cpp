@@ -149,34 +149,50 @@ TEST_F(OpenFromOutside, WhatIsNoFontOrMissingIsReportedAndChangesNothing)
     const auto w = start({missing, notes, broken});
     ASSERT_NE(w, nullptr);
     const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
-    ASSERT_EQ(notes.size(), 3u);
+    ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(notes[0].prompt.contains(missing));
     EXPECT_TRUE(notes[0].prompt.contains(QStringLiteral("File not found")));
-    EXPECT_TRUE(notes[1].prompt.contains(QStringLiteral("notes.txt' is not a font file")));
-    EXPECT_TRUE(notes[2].prompt.contains(QStringLiteral("broken.ttf' is not a font file")));
+    EXPECT_TRUE(notes[1].prompt.contains(QStringLiteral("not font files that Glyphor can show (2 paths)")))
+        << notes[1].prompt.toStdString();
+    EXPECT_TRUE(notes[1].prompt.contains(this->notes + QStringLiteral("\r\n") + broken))
+        << notes[1].prompt.toStdString();
     // The window is as a start without arguments leaves it.
     EXPECT_EQ(w->Tab(), 0);
     EXPECT_EQ(ui(*w).dirDirectory->Path(), QDir::cleanPath(f.fontDir()));
 }
 
-// Many missing paths give one message naming the first few and counting
-// the rest.
-TEST_F(OpenFromOutside, ManyMissingPathsGiveOneMessage)
+// Many paths refused for one cause (missing, or not fonts) give one
+// message naming the first few and counting the rest.
+TEST_F(OpenFromOutside, ManyRefusedPathsGiveOneMessage)
 {
     QStringList missing;
+    QStringList noFonts;
     for (int i = 0; i < 10000; ++i)
         missing.append(fonts + QStringLiteral("/gone %1.ttf").arg(i));
-    const auto w = start(missing);
-    ASSERT_NE(w, nullptr);
-    const auto notes = f.dialogs.messages(QStringLiteral("Please Note"));
-    ASSERT_EQ(notes.size(), 1u);
-    const QString &prompt = notes[0].prompt;
-    EXPECT_TRUE(prompt.contains(QStringLiteral("File not found"))) << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains(missing[0])) << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains(missing[2])) << prompt.toStdString();
-    EXPECT_FALSE(prompt.contains(missing[3] + u'\r')) << prompt.toStdString();
-    EXPECT_TRUE(prompt.contains(QStringLiteral("and 9997 more"))) << prompt.toStdString();
-    EXPECT_EQ(w->Tab(), 0);
+    for (int i = 0; i < 1000; ++i)
+        noFonts.append(writeFixture(fonts, QStringLiteral("notes %1.txt").arg(i), "not a font"));
+    struct Case
+    {
+        const char *name;
+        QStringList paths;
+        QString cause;
+    };
+    for (const Case &c : {Case{"missing", missing, QStringLiteral("File not found")},
+                          Case{"not fonts", noFonts, QStringLiteral("not font files that Glyphor can show")}}) {
+        SCOPED_TRACE(c.name);
+        f.dialogs.shown.clear();
+        const auto w = start(c.paths);
+        ASSERT_NE(w, nullptr);
+        const auto shown = f.dialogs.messages(QStringLiteral("Please Note"));
+        ASSERT_EQ(shown.size(), 1u);
+        const QString &prompt = shown[0].prompt;
+        EXPECT_TRUE(prompt.contains(c.cause)) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(c.paths[0])) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(c.paths[2])) << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains(c.paths[3] + u'\r')) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("and %1 more").arg(c.paths.size() - 3))) << prompt.toStdString();
+        EXPECT_EQ(w->Tab(), 0);
+    }
 }
 
 // A path longer than the system takes is refused, and a message shows any
@@ -208,9 +224,10 @@ TEST_P(OpenLongPath, IsRefusedInOneShortMessage)
     EXPECT_TRUE(prompt.contains(fonts.left(100))) << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(QStringLiteral("/the end.ttf"))) << prompt.toStdString();
     EXPECT_TRUE(prompt.contains(QChar(0x2026))) << prompt.toStdString();
-    if (GetParam().length >= 4096)
+    if (GetParam().length >= 4096) {
         EXPECT_TRUE(prompt.contains(QStringLiteral("longer than the system allows")))
             << prompt.toStdString();
+    }
     EXPECT_EQ(w->Tab(), 0);
 }
 
