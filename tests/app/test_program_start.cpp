@@ -212,6 +212,20 @@ public:
                           xcb_get_property_value_length(reply.get()));
     }
 
+    // Asks a window to close, as a window manager's close button does.
+    void askToClose(xcb_window_t window) const
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+    }
+
     // What the root window saw, in order.
     struct Seen
     {
@@ -338,4 +352,45 @@ TEST(StartupNotification, BelongsToTheMainWindowAndToTheWindowAHandOverRaises)
     const auto withTime = std::find_if(seen.activations.cbegin(), seen.activations.cend(),
                                        [](const auto &a) { return a.second == 200; });
     EXPECT_EQ(withTime->first, main);
+}
+
+// Closed as a user closes it, on a real display and without a session bus
+// (libdbus then starts one of its own through the X server), the program
+// ends with 0 and says nothing: in the sanitizer build nothing that only
+// the libraries keep is reported as a leak of the program.
+TEST(ProgramExit, EndsCleanlyOnARealDisplayWithoutASessionBus)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb (package xvfb)";
+    XServer x;
+    ASSERT_TRUE(x.running());
+    QProcessEnvironment env = environmentWith({{QStringLiteral("DISPLAY"), x.name()},
+                                               {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}});
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // The program's own suppressions only, not the tests'.
+    env.remove(QStringLiteral("LSAN_OPTIONS"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(GLYPHOR_PROGRAM), {});
+    const auto finish = qScopeGuard([&] { stop(program); });
+    XServer::Seen seen;
+    xcb_window_t main = XCB_WINDOW_NONE;
+    const bool shown = x.watch(
+        seen,
+        [&](const XServer::Seen &s) {
+            for (const xcb_window_t window : s.mapped)
+                if (x.property(window, "WM_NAME") == "Glyphor")
+                    main = window;
+            return main != XCB_WINDOW_NONE;
+        },
+        60000);
+    ASSERT_TRUE(shown) << "the main window was never mapped";
+    // Time for the program's bus connection to be made.
+    QTest::qWait(2000);
+    x.askToClose(main);
+    ASSERT_TRUE(waitForEnd(program, 60000));
+    const QByteArray errors = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("LeakSanitizer")) << errors.toStdString();
 }

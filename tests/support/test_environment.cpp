@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <stdexcept>
 
@@ -135,8 +137,15 @@ int runTests(int argc, char **argv, const std::function<void()> &beforeApplicati
     TestEnvironment environment;
     if (beforeApplication)
         beforeApplication();
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+    // fontconfig frees its caches only when asked; what is left after this
+    // is the tests' own, and a leak check sees it.
+    FcFini();
+    return result;
 }
 
 QString fontconfigMatch(const QString &pattern, const QString &configFile)
