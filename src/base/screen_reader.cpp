@@ -67,9 +67,12 @@ QuietLabel::QuietLabel(QWidget *parent)
 }
 
 QuietLabel::QuietLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : QLabel(parent)
 {
+    // The text is set once the label is one, so that a screen reader asked
+    // at once reads it as such.
     installQuietLabelFactory();
+    setText(text);
 }
 
 bool AnnouncementsHeard()

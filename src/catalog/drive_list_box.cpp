@@ -69,17 +69,17 @@ DriveListBox::DriveListBox(SystemInfo &system, QWidget *parent)
     : QComboBox(parent)
     , m_system(system)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(driveListBoxFactory);
+        return true;
+    }();
+    (void)accessible;
     connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!m_setting)
             Q_EMIT Change();
     });
     connect(this, &QComboBox::highlighted, this, [this](int index) { m_highlighted = index; });
     view()->installEventFilter(this);
-    static const bool accessible = [] {
-        QAccessible::installFactory(driveListBoxFactory);
-        return true;
-    }();
-    (void)accessible;
     setAccessibleName(QStringLiteral("Drive"));
     RefreshDrives();
 }

@@ -82,6 +82,7 @@ Grid::Grid(QWidget *parent)
     : QTableView(parent)
     , m_model(new GridModel(this))
 {
+    InstallGridAccessibility();
     setModel(m_model);
     setItemDelegate(new CentredPictureDelegate(this));
     horizontalHeader()->hide();
@@ -105,7 +106,6 @@ Grid::Grid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::showModelCurrentCell);
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::applyLayoutProperties);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &Grid::announceChecks);
-    InstallGridAccessibility();
     applyLayoutProperties();
     showModelCurrentCell();
 }
@@ -388,6 +388,9 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
     // The table's own announcement counts its hidden header cells and every
     // cell; assistive technology sees one item per row instead.
     QAbstractItemView::currentChanged(current, previous);
+    // The focus frame spans the row, beyond the cells the view repaints.
+    if (hasFocus())
+        viewport()->update();
     if (current.isValid() && (!previous.isValid() || previous.row() != current.row()))
         announceFocusedRow(current.row());
 }
@@ -400,7 +403,30 @@ void Grid::selectionChanged(const QItemSelection &selected, const QItemSelection
 void Grid::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
+    viewport()->update();
     announceFocusedRow(m_model->Row());
+}
+
+void Grid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void Grid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // The highlight looks the same with and without the focus; while the
+    // list has it, a dotted frame around the current row shows it.
+    if (!hasFocus() || m_model->Rows() == 0 || m_model->Cols() == 0)
+        return;
+    const int row = m_model->Row();
+    const QRect frame = visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, m_model->Cols() - 1)));
+    if (!frame.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
 }
 
 void Grid::announceFocusedRow(int row)

@@ -60,6 +60,12 @@ QAccessibleInterface *sizeScrollBarFactory(const QString &className, QObject *ob
 SizeScrollBar::SizeScrollBar(QWidget *parent)
     : QScrollBar(Qt::Vertical, parent)
 {
+    // Before the first change, which may make Qt's own reading of the bar.
+    static const bool accessible = [] {
+        QAccessible::installFactory(sizeScrollBarFactory);
+        return true;
+    }();
+    (void)accessible;
     // Qt's value grows downwards; the size is stored mirrored so that the top
     // end is 99 and the upper arrow enlarges.
     setRange(Max, Min);
@@ -67,11 +73,6 @@ SizeScrollBar::SizeScrollBar(QWidget *parent)
     setPageStep(1);
     setValue(Min + Max - 12);
     connect(this, &QScrollBar::valueChanged, this, &SizeScrollBar::Change);
-    static const bool accessible = [] {
-        QAccessible::installFactory(sizeScrollBarFactory);
-        return true;
-    }();
-    (void)accessible;
 }
 
 void SizeScrollBar::sliderChange(SliderChange change)

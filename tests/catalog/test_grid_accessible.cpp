@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -290,3 +292,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, GridHomeEnd,
                                            HomeEndCase{"End", Qt::Key_End, Qt::NoModifier, 29},
                                            HomeEndCase{"CtrlEnd", Qt::Key_End, Qt::ControlModifier, 29}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(GridFocus, TheListShowsWhetherItHasTheFocus)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new Grid;
+    auto *other = new QLineEdit;
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    window.resize(200, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CheckedListBox list;
+    list.SetBaseControl(grid->Model());
+    const QImage checkedImage = MakeCheckedPicture();
+    const QImage uncheckedImage = MakeUncheckedPicture();
+    list.SetCheckedPicture(checkedImage);
+    list.SetUnCheckedPicture(uncheckedImage);
+    for (const char *name : {"Arimo", "Cousine", "Tinos"})
+        list.AddITem(QString::fromLatin1(name));
+    grid->Model().SetRow(1);
+    grid->Model().SetCol(1);
+    ASSERT_GT(grid->columnWidth(1), 50);
+
+    other->setFocus();
+    QApplication::processEvents();
+    const QImage without = grid->viewport()->grab().toImage();
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->hasFocus());
+    const QImage with = grid->viewport()->grab().toImage();
+    // Only the current row differs.
+    const QRect row = grid->visualRect(grid->Model().index(1, 0)).united(grid->visualRect(grid->Model().index(1, 1)));
+    int changed = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(row.adjusted(-1, -1, 1, 1).contains(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(changed, row.width()) << "a frame around the row, not a dot";
+}
