@@ -326,14 +326,19 @@ TEST(GridFocus, TheListShowsWhetherItHasTheFocus)
     const QImage with = grid->viewport()->grab().toImage();
     // Only the current row differs.
     const QRect row = grid->visualRect(grid->Model().index(1, 0)).united(grid->visualRect(grid->Model().index(1, 1)));
+    // The whole row is framed, the box too, not only the highlighted text.
+    const QRect box = grid->visualRect(grid->Model().index(1, 0));
     int changed = 0;
+    int changedInBox = 0;
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
             if (with.pixel(x, y) != without.pixel(x, y)) {
                 ++changed;
+                changedInBox += box.contains(x, y) ? 1 : 0;
                 EXPECT_TRUE(row.adjusted(-1, -1, 1, 1).contains(x, y)) << x << "," << y;
             }
         }
     }
     EXPECT_GT(changed, row.width()) << "a frame around the row, not a dot";
+    EXPECT_GE(changedInBox, box.width() / 2);
 }
