@@ -397,6 +397,8 @@ void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previou
 
 void Grid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
+    // Without the table's announcement of cells by their table position: the
+    // focused row says which item is selected.
     QAbstractItemView::selectionChanged(selected, deselected);
 }
 
