@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/key_codes.h"
 #include "base/project_info.h"
+#include "base/screen_reader.h"
 #include "base/titled_list_file.h"
 #include "base/twips.h"
 #include "catalog/check_pictures.h"
@@ -148,7 +149,8 @@ void frmMain::createControls()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     grdFonts = new Grid(Picture1);
     grdFonts->setObjectName(QStringLiteral("grdFonts"));
-    lblFIIW = new QLabel(QStringLiteral("      "), tabBy);
+    grdFonts->setAccessibleName(QStringLiteral("Installed typefaces"));
+    lblFIIW = new QuietLabel(QStringLiteral("      "), tabBy);
     lblFIIW->setObjectName(QStringLiteral("lblFIIW"));
 
     Picture2 = new QWidget(tabBy);
@@ -158,10 +160,13 @@ void frmMain::createControls()
     Picture2->setBackgroundRole(QPalette::Base);
     grdFiles = new Grid(Picture2);
     grdFiles->setObjectName(QStringLiteral("grdFiles"));
+    grdFiles->setAccessibleName(QStringLiteral("Font files"));
     dirDirectory = new DirListBox(tabBy);
     dirDirectory->setObjectName(QStringLiteral("dirDirectory"));
+    dirDirectory->setAccessibleName(QStringLiteral("Folder"));
     drvDrive = new DriveListBox(m_services.system, tabBy);
     drvDrive->setObjectName(QStringLiteral("drvDrive"));
+    drvDrive->setAccessibleName(QStringLiteral("Drive"));
     lblFileName = new QLabel(tabBy);
     lblFileName->setObjectName(QStringLiteral("lblFileName"));
     lblFileName->hide();
@@ -177,6 +182,8 @@ void frmMain::createControls()
     QPalette grey = txtFontName->palette();
     grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     txtFontName->setPalette(grey);
+    // Read by the caption beside it, which names the view's kind of name.
+    lblFontName->setBuddy(txtFontName);
     Label1_0 = new QLabel(QStringLiteral("Point Si&ze:"), Frame1);
     Label1_0->setObjectName(QStringLiteral("Label1_0"));
     Label1_0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -186,8 +193,10 @@ void frmMain::createControls()
     Label1_0->setBuddy(txtFontSize);
     vscSize = new SizeScrollBar(Frame1);
     vscSize->setObjectName(QStringLiteral("vscSize"));
+    vscSize->setAccessibleName(QStringLiteral("Point size"));
     txtDisp = new SampleTextBox(Frame1);
     txtDisp->setObjectName(QStringLiteral("txtDisp"));
+    txtDisp->setAccessibleName(QStringLiteral("Sample text"));
     txtDisp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtDisp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab moves on to the next control, as from every other box; typing a
@@ -208,7 +217,7 @@ void frmMain::createControls()
 
     // A long path ("Printed to '...pdf'") shows elided in the middle, whole
     // in its tooltip.
-    lblStatusBar = new ElidingLabel(client);
+    lblStatusBar = new StatusLine(client);
     lblStatusBar->setObjectName(QStringLiteral("lblStatusBar"));
     lblStatusBar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
@@ -218,6 +227,16 @@ void frmMain::createControls()
     connect(grdFiles, &Grid::Click, this, &frmMain::grdFiles_Click);
     connect(grdFiles, &Grid::KeyDown, this, &frmMain::grdFiles_KeyDown);
     connect(grdFiles, &Grid::KeyUp, this, &frmMain::grdFiles_KeyUp);
+    // A row reached by typing its first letters is previewed as one reached
+    // with the arrow keys.
+    connect(grdFonts, &Grid::KeySearch, this, [this] {
+        if (grdFonts->Model().Col() != 0)
+            grdFonts_Click();
+    });
+    connect(grdFiles, &Grid::KeySearch, this, [this] {
+        if (grdFiles->Model().Col() != 0)
+            grdFiles_Click();
+    });
     connect(drvDrive, &DriveListBox::Change, this, &frmMain::drvDrive_Change);
     connect(drvDrive, &DriveListBox::KeyDown, this, &frmMain::drvDrive_KeyDown);
     connect(dirDirectory, &DirListBox::Change, this, &frmMain::dirDirectory_Change);

@@ -376,9 +376,11 @@ void frmMain::gridKeyDown(Grid &grid, CheckedListBox &list, int &KeyCode, int &S
 
 bool frmMain::previewsOnKeyUp(Grid &grid, int KeyCode)
 {
-    // Page Up, Page Down, Up, Right and Down preview the row reached.
+    // Page Up, Page Down, Up, Right and Down preview the row reached, and so
+    // do Home and End, which reach the first and the last row.
     const bool navigation = KeyCode == KeyPageUp || KeyCode == KeyPageDown || KeyCode == KeyUp
-                            || KeyCode == KeyRight || KeyCode == KeyDown;
+                            || KeyCode == KeyRight || KeyCode == KeyDown || KeyCode == KeyHome
+                            || KeyCode == KeyEnd;
     return navigation && grid.Model().Col() != 0;
 }
 

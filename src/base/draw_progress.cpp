@@ -1,5 +1,8 @@
 #include "base/draw_progress.h"
 
+#include "base/screen_reader.h"
+
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -26,6 +29,44 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+class ProgressAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit ProgressAccessible(PictureBox *box)
+        : QAccessibleWidget(box, QAccessible::ProgressBar)
+    {
+    }
+
+    const PictureBox *box() const { return static_cast<const PictureBox *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return QString::number(box()->ShownPercent().value_or(0)) + u'%';
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return box()->ShownPercent().value_or(0); }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return 100; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+QAccessibleInterface *progressFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()) && object && object->isWidgetType())
+        return new ProgressAccessible(static_cast<PictureBox *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent)
@@ -33,6 +74,20 @@ PictureBox::PictureBox(QWidget *parent)
 {
     // The form's font ("MS Sans Serif" 8.25 bold) is inherited.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool accessible = [] {
+        QAccessible::installFactory(progressFactory);
+        return true;
+    }();
+    (void)accessible;
+}
+
+void PictureBox::SetShownPercent(std::optional<int> percent)
+{
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    QAccessibleValueChangeEvent event(this, m_percent.value_or(0));
+    Announce(event);
 }
 
 QColor PictureBox::Background() const
@@ -62,6 +117,7 @@ QImage &PictureBox::Image()
 void PictureBox::Clear()
 {
     m_image = QImage();
+    SetShownPercent(std::nullopt);
     update();
 }
 
@@ -118,6 +174,7 @@ void DrawProgress(PictureBox &PictureBox, int Percent)
         painter.setPen(onBackground);
         painter.drawText(at, label);
     }
+    PictureBox.SetShownPercent(Percent);
     PictureBox.update();
     QCoreApplication::processEvents();
 }

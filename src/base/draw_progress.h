@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 namespace glyphor {
 
 // A picture box that keeps what was drawn on it (persistent drawing):
@@ -29,12 +31,18 @@ public:
     // Assigns an empty picture: the box shows its background again.
     void Clear();
 
+    // The percentage DrawProgress last drew, until Clear; what a screen
+    // reader reads of the box, which it sees as a progress bar.
+    std::optional<int> ShownPercent() const { return m_percent; }
+    void SetShownPercent(std::optional<int> percent);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QImage m_image;
+    std::optional<int> m_percent;
 };
 
 // Paints a percentage bar with its centred label into box, then lets pending

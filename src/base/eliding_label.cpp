@@ -1,5 +1,6 @@
 #include "base/eliding_label.h"
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
@@ -7,8 +8,46 @@
 
 namespace glyphor {
 
+namespace {
+
+class StatusLineAccessible : public QAccessibleWidget
+{
+public:
+    explicit StatusLineAccessible(StatusLine *line)
+        : QAccessibleWidget(line, QAccessible::StatusBar)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        // The whole message, not the elided one the label shows.
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return static_cast<const QLabel *>(widget())->text().trimmed();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *statusLineFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(StatusLine::staticMetaObject.className()) && object && object->isWidgetType())
+        return new StatusLineAccessible(static_cast<StatusLine *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+StatusLine::StatusLine(QWidget *parent)
+    : ElidingLabel(parent)
+{
+    static const bool accessible = [] {
+        QAccessible::installFactory(statusLineFactory);
+        return true;
+    }();
+    (void)accessible;
+}
+
 ElidingLabel::ElidingLabel(QWidget *parent)
-    : QLabel(parent)
+    : QuietLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLabel>
+#include "base/screen_reader.h"
 
 namespace glyphor {
 
@@ -8,8 +8,9 @@ namespace glyphor {
 // line naming a file, what a long operation is doing): a text that does not
 // fit is shown elided in the middle ("Printed to '/home/…/Glyphor
 // 2026-12-14.pdf'"), so both its ends stay readable, and its tooltip shows
-// the whole text. text() is always the whole text.
-class ElidingLabel : public QLabel
+// the whole text. text() is always the whole text. While it is blank, a
+// screen reader passes over it.
+class ElidingLabel : public QuietLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ElidingLabel)
@@ -30,6 +31,17 @@ protected:
 
 private:
     QRect textRect() const;
+};
+
+// A window's status line: an eliding label that assistive technology sees
+// as a status bar named by its text, so each new message is announced.
+class StatusLine : public ElidingLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatusLine)
+
+public:
+    explicit StatusLine(QWidget *parent = nullptr);
 };
 
 } // namespace glyphor

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtime_error.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,10 @@ QLabel *TitledListDialog::MakeCaption(const QString &text, const char *name, QWi
     label->setObjectName(QLatin1String(name));
     label->setBuddy(&box);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // A list is not named by its caption as a box is; a screen reader reads
+    // the caption's words as its name.
+    if (qobject_cast<QAbstractItemView *>(&box) && box.accessibleName().isEmpty())
+        box.setAccessibleName(QString(text).remove(u'&').remove(u':').trimmed());
     return label;
 }
 

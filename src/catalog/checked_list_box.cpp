@@ -100,11 +100,15 @@ void CheckedListBox::AddItems(const QStringList &items)
 void CheckedListBox::SetCheckedPicture(const QImage &image)
 {
     CheckedImage = image;
+    if (BaseGrid)
+        BaseGrid->SetCheckPictureHandles(handleOf(CheckedImage), handleOf(UncheckedImage));
 }
 
 void CheckedListBox::SetUnCheckedPicture(const QImage &image)
 {
     UncheckedImage = image;
+    if (BaseGrid)
+        BaseGrid->SetCheckPictureHandles(handleOf(CheckedImage), handleOf(UncheckedImage));
 }
 
 void CheckedListBox::KeyDown(int &KeyCode, int &Shift)
@@ -159,6 +163,7 @@ void CheckedListBox::SetBaseControl(GridModel &grid)
     grid.SetColWidth(1, static_cast<int>(std::max(textWidth, 0L)));
     grid.SetHighLight(true);
     grid.SetGridLines(false);
+    grid.SetCheckPictureHandles(handleOf(CheckedImage), handleOf(UncheckedImage));
 }
 
 QVariant CheckedListBox::List(int Index) const

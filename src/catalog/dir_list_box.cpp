@@ -83,6 +83,8 @@ DirListBox::DirListBox(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new FolderDelegate(*this));
     connect(this, &QAbstractItemView::doubleClicked, this, &DirListBox::open);
+    // An item view is not named by its caption: a screen reader reads this.
+    setAccessibleName(QStringLiteral("Folder"));
 }
 
 void DirListBox::SetPath(const QString &path)

@@ -4,21 +4,83 @@
 #include "platform/system_info.h"
 
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QStyle>
 
 namespace glyphor {
 
+namespace {
+
+// The drive list as a screen reader sees it: a combo box named by what it
+// chooses (its name, or its caption's), whose value is the drive. Qt's own
+// combo box on Linux gives the value as the name as well, so a list without
+// a caption would be read as "/".
+class DriveListBoxAccessible : public QAccessibleWidget
+{
+public:
+    explicit DriveListBoxAccessible(DriveListBox *box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+
+    DriveListBox *box() const { return static_cast<DriveListBox *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        state.hasPopup = true;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (box()->view()->isVisible())
+                box()->hidePopup();
+            else
+                box()->showPopup();
+        }
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+QAccessibleInterface *driveListBoxFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(DriveListBox::staticMetaObject.className()) && object && object->isWidgetType())
+        return new DriveListBoxAccessible(static_cast<DriveListBox *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 DriveListBox::DriveListBox(SystemInfo &system, QWidget *parent)
     : QComboBox(parent)
     , m_system(system)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(driveListBoxFactory);
+        return true;
+    }();
+    (void)accessible;
     connect(this, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!m_setting)
             Q_EMIT Change();
     });
     connect(this, &QComboBox::highlighted, this, [this](int index) { m_highlighted = index; });
     view()->installEventFilter(this);
+    setAccessibleName(QStringLiteral("Drive"));
     RefreshDrives();
 }
 

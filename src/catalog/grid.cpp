@@ -1,10 +1,14 @@
 #include "catalog/grid.h"
 
 #include "base/key_codes.h"
+#include "base/screen_reader.h"
 #include "base/twips.h"
 #include "catalog/check_pictures.h"
+#include "catalog/grid_accessible.h"
 #include "catalog/grid_model.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -78,6 +82,7 @@ Grid::Grid(QWidget *parent)
     : QTableView(parent)
     , m_model(new GridModel(this))
 {
+    InstallGridAccessibility();
     setModel(m_model);
     setItemDelegate(new CentredPictureDelegate(this));
     horizontalHeader()->hide();
@@ -100,6 +105,7 @@ Grid::Grid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::showModelCurrentCell);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Grid::showModelCurrentCell);
     connect(m_model, &QAbstractItemModel::modelReset, this, &Grid::applyLayoutProperties);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &Grid::announceChecks);
     applyLayoutProperties();
     showModelCurrentCell();
 }
@@ -249,8 +255,18 @@ void Grid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Only the movement keys reach the table: typing must neither edit nor
-    // search, and the space bar must not change the selection.
+    // Typed letters move to the first name that starts with them; the
+    // space bar is the toggle and never searches.
+    const QString typed = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !typed.isEmpty() && typed.at(0).isPrint() && !typed.at(0).isSpace()) {
+        if (searchRows(typed))
+            Q_EMIT KeySearch();
+        event->accept();
+        return;
+    }
+    // Only the movement keys reach the table: typing must not edit, and the
+    // space bar must not change the selection.
     if (!isMovementKey(event->key())) {
         event->ignore();
         return;
@@ -296,6 +312,149 @@ void Grid::showEvent(QShowEvent *event)
     UpdateModelSize();
     if (const std::optional<int> row = std::exchange(m_rowToShow, std::nullopt))
         ScrollToRow(*row);
+}
+
+bool Grid::searchRows(const QString &typed)
+{
+    // Letters typed in quick succession make one search text.
+    if (!m_searchTyped.isValid() || m_searchTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_search.clear();
+    m_searchTyped.start();
+    m_search += typed;
+    const int rows = m_model->Rows();
+    const int col = m_model->Cols() - 1;
+    if (rows == 0 || col < 0)
+        return false;
+    const auto startsWith = [&](int row, const QString &text) {
+        return m_model->CellText(row, col).startsWith(text, Qt::CaseInsensitive);
+    };
+    const int current = m_model->Row();
+    std::optional<int> found;
+    // One letter, or the same letter again and again, steps through the
+    // names that start with it; a longer text finds the first name.
+    const bool oneLetter = m_search.count(m_search.front()) == m_search.size();
+    if (oneLetter && (m_search.size() > 1 || startsWith(current, m_search))) {
+        const QString letter = m_search.left(1);
+        for (int step = 1; step <= rows && !found; ++step) {
+            const int row = (current + step) % rows;
+            if (startsWith(row, letter))
+                found = row;
+        }
+    } else {
+        for (int row = 0; row < rows && !found; ++row) {
+            if (startsWith(row, m_search))
+                found = row;
+        }
+    }
+    if (!found || *found == current)
+        return false;
+    m_model->SetRow(*found);
+    scrollTo(m_model->index(*found, m_model->Col()));
+    return true;
+}
+
+void Grid::ToggleRow(int row)
+{
+    if (row < 0 || row >= m_model->Rows())
+        return;
+    m_model->SetRow(row);
+    int KeyCode = KeySpace;
+    int Shift = 0;
+    Q_EMIT KeyDown(KeyCode, Shift);
+}
+
+void Grid::FocusRow(int row)
+{
+    if (row < 0 || row >= m_model->Rows())
+        return;
+    setFocus(Qt::OtherFocusReason);
+    m_model->SetRow(row);
+    scrollTo(m_model->index(row, m_model->Col()));
+}
+
+QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and the last row, as in a list, with or
+    // without Ctrl; the column stays.
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && m_model->Rows() > 0) {
+        const int row = cursorAction == MoveHome ? 0 : m_model->Rows() - 1;
+        return m_model->index(row, std::clamp(m_model->Col(), 0, std::max(0, m_model->Cols() - 1)));
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The table's own announcement counts its hidden header cells and every
+    // cell; assistive technology sees one item per row instead.
+    QAbstractItemView::currentChanged(current, previous);
+    // The focus frame spans the row, beyond the cells the view repaints.
+    if (hasFocus())
+        viewport()->update();
+    if (current.isValid() && (!previous.isValid() || previous.row() != current.row()))
+        announceFocusedRow(current.row());
+}
+
+void Grid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // Without the table's announcement of cells by their table position: the
+    // focused row says which item is selected.
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void Grid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+    announceFocusedRow(m_model->Row());
+}
+
+void Grid::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void Grid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    // The highlight looks the same with and without the focus; while the
+    // list has it, a dotted frame around the current row shows it.
+    if (!hasFocus() || m_model->Rows() == 0 || m_model->Cols() == 0)
+        return;
+    const int row = m_model->Row();
+    const QRect frame = visualRect(m_model->index(row, 0)).united(visualRect(m_model->index(row, m_model->Cols() - 1)));
+    if (!frame.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+void Grid::announceFocusedRow(int row)
+{
+    if (!hasFocus() || !AnnouncementsHeard())
+        return;
+    if (row < 0 || row >= m_model->Rows())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(row);
+    Announce(focus);
+}
+
+void Grid::announceChecks(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (topLeft.column() > 0 || !AnnouncementsHeard())
+        return;
+    if (!roles.isEmpty() && !roles.contains(Qt::DecorationRole))
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(row);
+        Announce(event);
+    }
 }
 
 void Grid::ScrollToRow(int row)

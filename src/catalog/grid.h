@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 #include <optional>
@@ -35,11 +36,19 @@ public:
     // yet, so there the row is brought into view when the grid is shown.
     void ScrollToRow(int row);
 
+    // What a screen reader's actions on a row do: toggling is the space bar
+    // on that row, focusing makes it current.
+    void ToggleRow(int row);
+    void FocusRow(int row);
+
 Q_SIGNALS:
     void Click();
     void DblClick();
     void KeyDown(int &KeyCode, int &Shift);
     void KeyUp(int &KeyCode, int &Shift);
+    // Typed letters moved the current row to the first name starting with
+    // them.
+    void KeySearch();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,8 +60,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void updateGeometries() override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    bool searchRows(const QString &typed);
+    void announceChecks(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    void announceFocusedRow(int row);
+
     void showModelCurrentCell();
     void applyLayoutProperties();
     void applyColumnWidths();
@@ -60,6 +79,8 @@ private:
 
     GridModel *m_model = nullptr;
     std::optional<int> m_rowToShow;
+    QString m_search;
+    QElapsedTimer m_searchTyped;
 };
 
 } // namespace glyphor

@@ -162,6 +162,24 @@ void GridModel::SetPicture(const QImage &picture)
     Q_EMIT dataChanged(cell, cell, {Qt::DecorationRole});
 }
 
+void GridModel::SetCheckPictureHandles(qint64 checked, qint64 unchecked)
+{
+    m_checkedHandle = checked;
+    m_uncheckedHandle = unchecked;
+}
+
+std::optional<bool> GridModel::RowChecked(int row) const
+{
+    if (row < 0 || row >= Rows() || m_cols < 1)
+        return std::nullopt;
+    const qint64 handle = CellPictureHandle(row, 0);
+    if (handle != 0 && handle == m_checkedHandle)
+        return true;
+    if (handle != 0 && handle == m_uncheckedHandle)
+        return false;
+    return std::nullopt;
+}
+
 qint64 GridModel::PictureHandle() const
 {
     const QImage &picture = current().picture;

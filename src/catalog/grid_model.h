@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace glyphor {
@@ -50,6 +51,12 @@ public:
     // Any cell.
     QString CellText(int row, int col) const;
     qint64 CellPictureHandle(int row, int col) const;
+
+    // The handles of the pictures that mark a checked and an unchecked box
+    // in column 0, so that what a screen reader hears of a row can include
+    // its box. RowChecked is nullopt for a row whose column 0 shows neither.
+    void SetCheckPictureHandles(qint64 checked, qint64 unchecked);
+    std::optional<bool> RowChecked(int row) const;
 
     int ColWidth(int col) const; // twips
     void SetColWidth(int col, int twips);
@@ -117,6 +124,8 @@ private:
     QPalette::ColorRole m_backColor = QPalette::Base;
     int m_width = 0;
     int m_height = 0;
+    qint64 m_checkedHandle = 0;
+    qint64 m_uncheckedHandle = 0;
 };
 
 } // namespace glyphor

@@ -216,6 +216,7 @@ void frmFindTTF::createControls()
     dir1->setVolumeRoots(m_services.system.Drives());
     cmdFontsDir = new QPushButton(QStringLiteral("..."), Frame1);
     cmdFontsDir->setObjectName(QStringLiteral("cmdFontsDir"));
+    cmdFontsDir->setAccessibleName(QStringLiteral("Go to the font folder"));
     Label1[0]->setBuddy(Text1);
     Label1[1]->setBuddy(drv1);
     Label1[2]->setBuddy(dir1);
@@ -224,6 +225,7 @@ void frmFindTTF::createControls()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     lstTTFMatch = new ExtentListBox(Frame2);
     lstTTFMatch->setObjectName(QStringLiteral("lstTTFMatch"));
+    lstTTFMatch->setAccessibleName(QStringLiteral("Files matching typeface name or filename"));
     lstTTFMatch->setUniformItemSizes(true);
     lstTTFMatch->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdPrintList = new QPushButton(QStringLiteral("Print List"), Frame2);

@@ -1,6 +1,7 @@
 #include "info/frm_font_info.h"
 
 #include "base/form_tools.h"
+#include "base/screen_reader.h"
 #include "base/twips.h"
 #include "platform/window_room.h"
 
@@ -76,6 +77,7 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     lstFaces->setFont(controlFont);
     lstFaces->setGeometry(TwipsRect(120, 330, 7560, 780, dpi));
     lblFaces->setBuddy(lstFaces);
+    lstFaces->setAccessibleName(QStringLiteral("Faces"));
     for (const InfoFace &face : m_faces)
         lstFaces->addItem(face.label);
 
@@ -106,6 +108,8 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
         }
         box->setObjectName(boxName(field.name));
         box->setFont(controlFont);
+        // A screen reader names each value by its caption.
+        caption->setBuddy(box);
         setTabOrder(previous, box);
         previous = box;
         m_captions.push_back(caption);
@@ -116,7 +120,7 @@ frmFontInfo::frmFontInfo(std::vector<InfoFace> faces, const QFont &formFont, QWi
     fields->resize(TwipsRect(0, 0, 7800, top, dpi).size());
     scrFields->setWidget(fields);
     scrFields->setGeometry(QRect(QPoint(0, 0), fields->size()));
-    lblNote = new QLabel(this);
+    lblNote = new QuietLabel(this);
     lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setGeometry(TwipsRect(120, top + 60, 3500, 255, dpi));
     cmdCopy = new QPushButton(QStringLiteral("&Copy"), this);

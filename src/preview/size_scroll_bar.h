@@ -7,7 +7,7 @@ namespace glyphor {
 // The preview's size scroll bar: its top end is the largest point size and
 // its bottom end the smallest, so the upper arrow makes the size larger.
 // Size() is the point size; QScrollBar's value() runs the other way and is
-// only the widget's position.
+// only the widget's position. Assistive technology reads and sets the size.
 class SizeScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -27,6 +27,9 @@ public:
 Q_SIGNALS:
     // The size changed, by the user or by code.
     void Change();
+
+protected:
+    void sliderChange(SliderChange change) override;
 };
 
 } // namespace glyphor

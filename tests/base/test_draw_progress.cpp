@@ -1,6 +1,8 @@
 #include "base/draw_progress.h"
+#include "base/screen_reader.h"
 #include "dark_palette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 using namespace glyphor;
 
@@ -134,4 +137,30 @@ TEST(DrawProgress, LetsPendingEventsRun)
     QTimer::singleShot(0, box.get(), [&] { cancelled = true; });
     DrawProgress(*box, 10);
     EXPECT_TRUE(cancelled);
+}
+
+TEST(DrawProgress, AScreenReaderReadsAProgressBarWithThePercentageDrawn)
+{
+    auto box = makeBar();
+    std::vector<int> announced;
+    WatchAnnouncements([&](QAccessibleEvent &event) {
+        if (event.type() == QAccessible::ValueChanged && event.object() == box.get())
+            announced.push_back(static_cast<QAccessibleValueChangeEvent &>(event).value().toInt());
+    });
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(box.get());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    ASSERT_NE(bar->valueInterface(), nullptr);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 0);
+    EXPECT_EQ(bar->valueInterface()->maximumValue().toInt(), 100);
+
+    DrawProgress(*box, 42);
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 42);
+    EXPECT_EQ(bar->text(QAccessible::Value), QStringLiteral("42%"));
+    DrawProgress(*box, 42);
+    DrawProgress(*box, 100);
+    box->Clear();
+    EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), 0);
+    WatchAnnouncements({});
+    EXPECT_EQ(announced, (std::vector<int>{42, 100, 0})) << "each new percentage once";
 }

@@ -360,13 +360,13 @@ TEST_F(GridWidget, SpaceReachesKeyDownAndTogglesThroughTheHost)
     EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(2, 1)});
 }
 
-TEST_F(GridWidget, TypingALetterNeitherMovesNorEdits)
+TEST_F(GridWidget, TypingALetterSearchesWithoutEditing)
 {
     fill(5);
     model().SetRow(0);
     grid->setFocus();
     QTest::keyClick(grid.get(), Qt::Key_F);
-    EXPECT_EQ(model().Row(), 0);
+    EXPECT_EQ(model().Row(), 1) << "the next name starting with the letter";
     EXPECT_EQ(events[0].keyCode, 70);
     EXPECT_EQ(QApplication::focusWidget(), grid.get()) << "no editor took the focus";
     EXPECT_EQ(model().CellText(0, 1), QStringLiteral("Font 0"));
