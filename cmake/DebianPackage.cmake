@@ -9,9 +9,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Brackwell Software")
 set(CPACK_PACKAGE_CONTACT "The Glyphor developers <glyphor@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-# The extended description, one paragraph.
+# The extended description under the synopsis, one paragraph.
 set(CPACK_PACKAGE_DESCRIPTION
-    "${PROJECT_DESCRIPTION}\n"
     "Glyphor lists the installed typefaces and the TrueType and OpenType font files\n"
     "of any folder, each with a check box, over a preview pane that shows a sample\n"
     "text at 1 to 99 points. It shows what a font is, installs font files for the\n"

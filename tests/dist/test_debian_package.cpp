@@ -111,6 +111,7 @@ TEST_F(DebianPackageTest, ControlFieldsDescribeItAndNameWhatItNeeds)
     const QStringList description = field("Description").split('\n');
     ASSERT_GE(description.size(), 3);
     EXPECT_EQ(description[0], "Browse, preview, print and copy TrueType fonts");
+    EXPECT_NE(description[1].trimmed(), description[0]) << "the synopsis repeated";
     for (qsizetype i = 1; i < description.size(); ++i)
         EXPECT_TRUE(description[i].startsWith(' ') && description[i].size() <= 80) << description[i].toStdString();
 
