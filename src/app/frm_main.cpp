@@ -877,7 +877,7 @@ void frmMain::selAbout_Click()
     RunHandler(*this, m_services.dialogs, [this] {
         m_services.dialogs.About(QString(),
                                  m_g.VersionText + QStringLiteral(" 32-bit") + m_g.CrLf
-                                     + CopyrightNotice);
+                                     + CopyrightNotice + m_g.CrLf + LicenceNotice);
     });
 }
 

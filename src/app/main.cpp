@@ -1,5 +1,6 @@
 #include "app/app_identity.h"
 #include "app/application_font.h"
+#include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/frm_startup.h"
 #include "app/second_start.h"
@@ -28,16 +29,29 @@
 int main(int argc, char **argv)
 {
     using namespace glyphor;
+    // Taken from argv by their bytes (Qt removes its own options later), so
+    // a file name that is not UTF-8 still names its file.
+    const auto argumentsOf = [argv](int count) {
+        QStringList arguments;
+        for (int i = 1; i < count; ++i)
+            arguments.append(decodeFileName(QByteArray(argv[i])));
+        return arguments;
+    };
+    // "--help", "--version" and a mistaken option are answered before the
+    // application object, which needs a display, and before any running
+    // instance is asked.
+    const QString program =
+        argc > 0 ? QString::fromLocal8Bit(argv[0]).section(QLatin1Char('/'), -1) : AppName.toLower();
+    if (const auto status = AnswerCommandLineRequest(ReadCommandLineRequest(argumentsOf(argc)), program))
+        return *status;
+
     // Taken before the application object, which would give it to the
     // first window shown: the splash.
     ActivationToken token = TakeActivationToken();
     QApplication app(argc, argv);
 
-    // Taken from argv by their bytes (Qt has removed its own options), so a
-    // file name that is not UTF-8 still names its file.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(decodeFileName(QByteArray(argv[i])));
+    // Qt has removed its own options from argv.
+    const QStringList arguments = argumentsOf(argc);
     InstanceLock lock;
     const auto channel = makeLocalSocketChannel();
     // Before any font, window or fontconfig work: a second start ends at

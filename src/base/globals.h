@@ -16,6 +16,12 @@ inline constexpr Flag False = 0;
 inline const QString CopyrightNotice =
     QStringLiteral("Copyright \u00A9 1997-2026 Brackwell Software");
 
+// The licence the About box states under the copyright notice (the full
+// text is the LICENSE file).
+inline const QString LicenceNotice =
+    QStringLiteral("Glyphor is free software under the GNU General Public License, version 3 "
+                   "or (at your option) any later version. It comes with ABSOLUTELY NO WARRANTY.");
+
 // Application name and section under which the settings are stored.
 inline const QString AppName = QStringLiteral("Glyphor");
 inline const QString SettingsSection = QStringLiteral("Settings");

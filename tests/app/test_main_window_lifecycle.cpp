@@ -708,7 +708,11 @@ TEST(SmallCommands, AboutAndTechnicalSupport)
     ASSERT_EQ(f.dialogs.shown.size(), 2u);
     EXPECT_EQ(f.dialogs.shown[0].kind, QStringLiteral("About"));
     EXPECT_TRUE(f.dialogs.shown[0].title.isEmpty());
-    EXPECT_TRUE(f.dialogs.shown[0].prompt.startsWith(QStringLiteral("Glyphor Version 3.10 32-bit\r\n")));
+    // The copyright notice and under it the licence.
+    EXPECT_EQ(f.dialogs.shown[0].prompt,
+              QStringLiteral("Glyphor Version 3.10 32-bit\r\nCopyright \u00A9 1997-2026 Brackwell Software\r\n"
+                             "Glyphor is free software under the GNU General Public License, version 3 or "
+                             "(at your option) any later version. It comes with ABSOLUTELY NO WARRANTY."));
     const auto &support = f.dialogs.shown[1];
     EXPECT_EQ(support.title, QStringLiteral("Technical Support"));
     EXPECT_EQ(support.buttons, Mb::Information);

@@ -65,8 +65,57 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/home/u/work/a.ttf", "/x/b.otf"}},
         // A path is never a switch, whatever it contains.
         ParseCase{"PathContainingASwitch", {"/srv/dispfonts/c.ttf"}, "", {"/srv/dispfonts/c.ttf"}},
-        ParseCase{"SwitchInAnotherCaseIsAPath", {"/VERFONT"}, "", {"/VERFONT"}}),
+        ParseCase{"SwitchInAnotherCaseIsAPath", {"/VERFONT"}, "", {"/VERFONT"}},
+        // After "--" every argument is a path, the switches' names too.
+        ParseCase{"PathsAfterTheEndOfOptions", {"/dispfont", "--", "--file.ttf", "/verfont"}, "/dispfont",
+                  {"/home/u/work/--file.ttf", "/verfont"}},
+        ParseCase{"OnlyTheFirstEndOfOptionsIsDropped", {"--", "--"}, "", {"/home/u/work/--"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+struct RequestCase
+{
+    const char *name;
+    QStringList arguments;
+    CommandLineRequest::Kind kind;
+    QString option;
+};
+
+class CommandLineRequestTest : public ::testing::TestWithParam<RequestCase>
+{
+};
+
+TEST_P(CommandLineRequestTest, OptionsUpToTheEndOfOptionsDecide)
+{
+    const CommandLineRequest request = ReadCommandLineRequest(GetParam().arguments);
+    EXPECT_EQ(request.kind, GetParam().kind);
+    EXPECT_EQ(request.option, GetParam().option);
+}
+
+using Kind = CommandLineRequest::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineRequestTest,
+    ::testing::Values(
+        RequestCase{"Nothing", {}, Kind::Run, ""},
+        RequestCase{"FilesAndSwitches", {"a.ttf", "/verfont", "/dispfont", "-x"}, Kind::Run, ""},
+        RequestCase{"Help", {"a.ttf", "--help"}, Kind::Help, "--help"},
+        RequestCase{"Version", {"--version", "a.ttf"}, Kind::Version, "--version"},
+        RequestCase{"TheFirstOptionDecides", {"--version", "--help"}, Kind::Version, "--version"},
+        RequestCase{"UnknownOption", {"a.ttf", "--bogus", "--help"}, Kind::Unknown, "--bogus"},
+        RequestCase{"OptionWithAValueIsUnknown", {"--help=all"}, Kind::Unknown, "--help=all"},
+        RequestCase{"OptionsAfterTheEndOfOptionsArePaths", {"--", "--help", "--bogus"}, Kind::Run, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandLineAnswer, HelpAndVersionEndWithZeroAndAnUnknownOptionWithTwo)
+{
+    EXPECT_EQ(AnswerCommandLineRequest({Kind::Run, {}}, "glyphor"), std::nullopt);
+    EXPECT_EQ(AnswerCommandLineRequest({Kind::Help, "--help"}, "glyphor"), 0);
+    EXPECT_EQ(AnswerCommandLineRequest({Kind::Version, "--version"}, "glyphor"), 0);
+    EXPECT_EQ(AnswerCommandLineRequest({Kind::Unknown, "--bogus"}, "glyphor"), 2);
+    EXPECT_EQ(VersionLine(), "Glyphor 3.10\n");
+    const QString usage = UsageText("glyphor");
+    for (const char *part : {"Usage: glyphor", "FILE", "FOLDER", "--version", "--help", "/verfont", "/dispfont"})
+        EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
+}
 
 class OpenFromOutside : public ::testing::Test
 {

@@ -137,6 +137,72 @@ TEST(SecondStart, SaysSoWhenTheRunningInstanceDoesNotTakeTheHandOver)
     stop(second);
 }
 
+// "--help", "--version" and a mistaken option are answered without a
+// display and without asking the running instance; a file named like an
+// option opens after "--".
+TEST(CommandLine, AnswersOptionsWithoutADisplayAndOpensOptionLikePathsAfterTheEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // This test is the running instance.
+    InstanceLock running;
+    ASSERT_TRUE(running.TryAcquire());
+    const auto channel = makeLocalSocketChannel();
+    std::vector<HandOver> received;
+    ASSERT_TRUE(channel->Listen([&](const HandOver &handed) { received.push_back(handed); }));
+
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.remove(QString::fromLatin1(name));
+    struct Ended
+    {
+        int status = -1;
+        QByteArray output, errors;
+    };
+    const auto runWith = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(noDisplay);
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(GLYPHOR_PROGRAM), arguments);
+        // The events let the channel take a hand-over, which must not come.
+        const bool ended = waitForEnd(process, 20000);
+        stop(process);
+        Ended result;
+        if (ended && process.exitStatus() == QProcess::NormalExit)
+            result.status = process.exitCode();
+        result.output = process.readAllStandardOutput();
+        result.errors = process.readAllStandardError();
+        return result;
+    };
+
+    const Ended help = runWith({QStringLiteral("a.ttf"), QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0) << help.errors.toStdString();
+    for (const char *part : {"Usage: glyphor", "FILE", "FOLDER", "--version", "/verfont", "/dispfont"})
+        EXPECT_TRUE(help.output.contains(part)) << part << " in " << help.output.toStdString();
+    EXPECT_TRUE(help.errors.isEmpty()) << help.errors.toStdString();
+
+    const Ended version = runWith({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0) << version.errors.toStdString();
+    EXPECT_EQ(version.output, "Glyphor 3.10\n");
+
+    const Ended bogus = runWith({QStringLiteral("--bogus"), QStringLiteral("a.ttf")});
+    EXPECT_EQ(bogus.status, 2);
+    EXPECT_TRUE(bogus.output.isEmpty()) << bogus.output.toStdString();
+    EXPECT_TRUE(bogus.errors.startsWith("glyphor: unknown option '--bogus'\n")) << bogus.errors.toStdString();
+    EXPECT_TRUE(bogus.errors.contains("Usage: glyphor")) << bogus.errors.toStdString();
+    EXPECT_TRUE(received.empty()) << "an option reached the running instance";
+
+    // A second start with a display hands the option-like name over as a file.
+    QProcess second;
+    second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    second.setWorkingDirectory(dir.path());
+    second.start(QStringLiteral(GLYPHOR_PROGRAM), {QStringLiteral("--"), QStringLiteral("--file.ttf")});
+    ASSERT_TRUE(waitForEnd(second, 20000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].paths, QStringList{dir.filePath(QStringLiteral("--file.ttf"))});
+}
+
 namespace {
 
 struct FreeReply

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -90,6 +91,21 @@ std::map<QString, QString> metainfoTexts(const QString &path)
     return texts;
 }
 
+// The texts of every element of that name in the metainfo file, in order.
+QStringList metainfoElements(const QString &path, const QString &name)
+{
+    QStringList texts;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == name)
+            texts.append(xml.readElementText(QXmlStreamReader::SkipChildElements));
+    }
+    return texts;
+}
+
 // The program installed once into a temporary prefix for all the tests.
 class InstalledTreeTest : public ::testing::Test
 {
@@ -164,8 +180,16 @@ TEST_F(InstalledTreeTest, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon)
 TEST_F(InstalledTreeTest, MetainfoIsValidAndMatchesTheProgram)
 {
     ASSERT_EQ(s_install->exitCode, 0);
-    const Finished validate = run("appstreamcli", {"validate", "--no-net", metainfoPath()});
+    const Finished validate = run("appstreamcli", {"validate", "--pedantic", "--no-net", metainfoPath()});
     EXPECT_EQ(validate.exitCode, 0) << validate.output.toStdString();
+    // Of the pedantic remarks only the one on the capital in the id, which
+    // the installed desktop entry and icon share, is accepted.
+    for (const QString &line : validate.output.split('\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(QRegularExpression("^[EWIP]: ")))
+            continue;
+        EXPECT_TRUE(line.startsWith("P: ") && line.contains("cid-contains-uppercase-letter"))
+            << line.toStdString();
+    }
 
     auto texts = metainfoTexts(metainfoPath());
     EXPECT_EQ(texts["component@type"], "desktop-application");
@@ -174,6 +198,43 @@ TEST_F(InstalledTreeTest, MetainfoIsValidAndMatchesTheProgram)
     EXPECT_EQ(texts["url@homepage"], HomePageAddress);
     EXPECT_EQ(texts["release@version"], VersionNumber);
     EXPECT_EQ(texts["name"], "Glyphor");
+    EXPECT_EQ(texts["project_license"], "GPL-3.0-or-later");
+    EXPECT_EQ(texts["metadata_license"], "CC0-1.0");
+
+    // A software centre can tell it is worked with keyboard and mouse and
+    // opens the font types the desktop entry names.
+    EXPECT_EQ(metainfoElements(metainfoPath(), "control"), (QStringList{"keyboard", "pointing"}));
+    QStringList entryTypes = desktopEntryKeys(entryPath())["MimeType"].split(';', Qt::SkipEmptyParts);
+    QStringList provided = metainfoElements(metainfoPath(), "mediatype");
+    entryTypes.sort();
+    provided.sort();
+    EXPECT_EQ(provided, entryTypes);
+    EXPECT_EQ(metainfoElements(metainfoPath(), "binary"), QStringList{"glyphor"});
+    // One release per version, this one among them.
+    EXPECT_TRUE(metainfoElements(metainfoPath(), "release").size() >= 1);
+}
+
+TEST_F(InstalledTreeTest, ManualPageIsInstalledAndFormatsWithoutWarnings)
+{
+    ASSERT_EQ(s_install->exitCode, 0);
+    const QString page = installed("share/man/man1/glyphor.1.gz");
+    ASSERT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+    QProcess unpack;
+    QProcess format;
+    unpack.setStandardOutputProcess(&format);
+    format.setProcessChannelMode(QProcess::SeparateChannels);
+    unpack.start("gzip", {"-dc", page});
+    // -ww: every warning; -z: nothing but the warnings is wanted.
+    format.start("groff", {"-man", "-Tutf8", "-ww", "-z"});
+    ASSERT_TRUE(unpack.waitForFinished(30000) && format.waitForFinished(30000));
+    EXPECT_EQ(unpack.exitCode(), 0);
+    EXPECT_EQ(format.exitCode(), 0);
+    EXPECT_EQ(format.readAllStandardError(), QByteArray());
+
+    const Finished text = run("sh", {"-c", "gzip -dc \"$1\" | groff -man -Tutf8 -P-c -P-b -P-u", "sh", page});
+    for (const char *part : {"NAME", "SYNOPSIS", "OPTIONS", "FILES", "ENVIRONMENT", "--help", "--version",
+                             "/verfont", "/dispfont", "Glyphor.ini", "XDG_DATA_HOME", "Trash"})
+        EXPECT_TRUE(text.output.contains(QString::fromLatin1(part))) << part;
 }
 
 TEST_F(InstalledTreeTest, IconsAreASquareScalableDrawingAnd48PixelPicture)
