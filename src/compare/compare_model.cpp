@@ -1,5 +1,7 @@
 #include "compare/compare_model.h"
 
+#include <QFontMetrics>
+
 namespace glyphor {
 
 CompareModel::CompareModel(std::vector<CompareFont> fonts, CompareFaces &faces, QObject *parent)
@@ -40,8 +42,15 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
         return font.path.isEmpty() ? font.name : font.path;
     case IndexRole:
         return which;
-    case FontRole:
-        return fontOf(m_faces.FaceOf(font, which));
+    case FontRole: {
+        if (const auto drawn = m_drawn.constFind(which); drawn != m_drawn.constEnd())
+            return *drawn;
+        const QFont face = fontOf(m_faces.FaceOf(font, which));
+        // Sets up the font's engine in this font, which then holds it.
+        (void)QFontMetrics(face).height();
+        m_drawn.insert(which, face);
+        return face;
+    }
     case UsableRole:
         return m_faces.FaceOf(font, which).usable;
     default:
@@ -70,11 +79,18 @@ void CompareModel::SetShown(const std::vector<bool> &keep)
     endResetModel();
 }
 
+void CompareModel::KeepOnly(const QSet<int> &keep)
+{
+    for (auto it = m_drawn.begin(); it != m_drawn.end();)
+        it = keep.contains(it.key()) ? std::next(it) : m_drawn.erase(it);
+}
+
 void CompareModel::SetPointSize(int size)
 {
     if (size == m_pointSize)
         return;
     m_pointSize = size;
+    m_drawn.clear();
     if (!m_shown.empty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), {FontRole});
 }

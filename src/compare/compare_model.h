@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QFont>
+#include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -41,6 +43,8 @@ public:
     int PointSize() const { return m_pointSize; }
     // The face of a shown row without adding anything, for measuring.
     std::optional<QFont> KnownFont(int row) const;
+    // Lets go of the fonts drawn but those of keep (indices among all).
+    void KeepOnly(const QSet<int> &keep);
 
 private:
     QFont fontOf(const CompareFaces::Face &face) const;
@@ -49,6 +53,11 @@ private:
     std::vector<int> m_shown;
     CompareFaces &m_faces;
     int m_pointSize = 12;
+    // The fonts of the rows drawn, each holding its font engine: Qt keeps
+    // only so many engines no font refers to, and setting one up again asks
+    // fontconfig for a match over every installed font. Held until their
+    // rows are no longer near the view.
+    mutable QHash<int, QFont> m_drawn;
 };
 
 } // namespace glyphor

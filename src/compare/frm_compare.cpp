@@ -3,6 +3,7 @@
 #include "compare/compare_model.h"
 #include "compare/compare_row_delegate.h"
 #include "platform/font_coverage.h"
+#include "platform/font_system.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -102,7 +103,6 @@ frmCompare::frmCompare(CompareServices services, const CompareInput &input, QWid
     lstCompare->setAccessibleName(QStringLiteral("Fonts"));
     lstCompare->setModel(m_model.get());
     lstCompare->setUniformItemSizes(true);
-    lstCompare->setLayoutMode(QListView::Batched);
     lstCompare->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstCompare->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -175,6 +175,12 @@ frmCompare::~frmCompare()
 {
     // The view goes before the faces it draws in.
     lstCompare->setModel(nullptr);
+    m_model->KeepOnly({});
+    m_faces.KeepOnly({});
+    // The window drew with many fonts: what Qt keeps of their engines and
+    // the faces it added are of no further use, and their memory goes back.
+    m_services.fonts.ReleaseRemovedFonts();
+    m_services.fonts.DropCachedFontEngines();
 }
 
 QList<int> frmCompare::ShownRows() const
@@ -241,6 +247,9 @@ void frmCompare::wrapChanged()
     m_delegate->SetWrap(chkWrap->isChecked());
     // Wrapped rows differ in height; one line each are all alike.
     lstCompare->setUniformItemSizes(!chkWrap->isChecked());
+    // Rows of their own heights are measured a batch at a time, so that a
+    // long list does not hold the window up while every row is measured.
+    lstCompare->setLayoutMode(chkWrap->isChecked() ? QListView::Batched : QListView::SinglePass);
     lstCompare->doItemsLayout();
     lstCompare->viewport()->update();
 }
@@ -321,6 +330,7 @@ void frmCompare::ReleaseFacesOutOfView()
         for (int row = from; row <= to; ++row)
             keep.insert(m_model->Shown().at(std::size_t(row)));
     }
+    m_model->KeepOnly(keep);
     m_faces.KeepOnly(keep);
 }
 
