@@ -2,8 +2,9 @@
 // the tests' fontconfig set-up and GLYPHOR_EXTRA_FONT_DIR's families:
 //
 // - first screen: making the window and drawing its first screen of rows;
-// - scrolling: each page drawn, the first time (faces set up) and on a
-//   return to pages already shown, median and longest;
+// - scrolling: each page drawn (its rows wait for their fonts, which are
+//   set up between events) and the time until its rows have their fonts,
+//   the first time and on a return to pages already shown;
 // - filters: a language and a character filter over every family, the
 //   first (fontconfig's sets read) and then the median of later ones;
 // - memory: resident memory with the main window alone, the peak with the
@@ -85,21 +86,38 @@ void idleFor(int ms)
     }
 }
 
-// Draws pages pages one after another from the top; the time of each.
-std::vector<double> scrollPages(QListView &list, int pages)
+// Runs the window's events until the rows in view have their fonts.
+void waitForFaces(frmCompare &dialog)
 {
-    std::vector<double> frames;
+    QCoreApplication::processEvents();
+    while (dialog.FacesPending())
+        QCoreApplication::processEvents();
+}
+
+struct Scroll
+{
+    std::vector<double> frames; // drawing each page
+    std::vector<double> ready;  // each page's frame until its rows have their fonts
+};
+
+// Draws pages pages one after another from the top.
+Scroll scrollPages(frmCompare &dialog, QListView &list, int pages)
+{
+    Scroll scroll;
     QScrollBar *bar = list.verticalScrollBar();
     bar->setValue(0);
     list.viewport()->repaint();
+    waitForFaces(dialog);
     for (int page = 1; page <= pages && bar->value() < bar->maximum(); ++page) {
         QElapsedTimer timer;
         timer.start();
         bar->setValue(std::min(bar->maximum(), page * bar->pageStep()));
         list.viewport()->repaint();
-        frames.push_back(msSince(timer));
+        scroll.frames.push_back(msSince(timer));
+        waitForFaces(dialog);
+        scroll.ready.push_back(msSince(timer));
     }
-    return frames;
+    return scroll;
 }
 
 } // namespace
@@ -145,9 +163,10 @@ int main(int argc, char **argv)
 
     ReturnFreeMemoryToSystem();
     const long before = statusKilobytes("VmRSS");
-    std::vector<double> firstFrames;
-    std::vector<double> returnFrames;
+    Scroll first;
+    Scroll back;
     double firstScreen = 0;
+    double firstScreenReady = 0;
     {
         QElapsedTimer timer;
         timer.start();
@@ -158,9 +177,11 @@ int main(int argc, char **argv)
         auto *list = dialog.findChild<QListView *>(QStringLiteral("lstCompare"));
         list->viewport()->repaint();
         firstScreen = msSince(timer);
+        waitForFaces(dialog);
+        firstScreenReady = msSince(timer);
 
-        firstFrames = scrollPages(*list, pages);
-        returnFrames = scrollPages(*list, pages);
+        first = scrollPages(dialog, *list, pages);
+        back = scrollPages(dialog, *list, pages);
 
         // The filters over every font.
         auto timed = [&](const std::function<void()> &work) {
@@ -192,11 +213,15 @@ int main(int argc, char **argv)
         canShow->setChecked(false);
         const long peak = statusKilobytes("VmRSS");
 
-        std::printf("first screen of rows: %.1f ms\n", firstScreen);
-        std::printf("scrolling a page, first showing: median %.2f ms, longest %.2f ms (%zu pages)\n",
-                    median(firstFrames), longest(firstFrames), firstFrames.size());
-        std::printf("scrolling a page, on return:     median %.2f ms, longest %.2f ms\n",
-                    median(returnFrames), longest(returnFrames));
+        std::printf("first screen of rows: %.1f ms, in their own faces %.1f ms\n", firstScreen,
+                    firstScreenReady);
+        std::printf("scrolling a page, first showing: frame median %.2f ms, longest %.2f ms; "
+                    "faces ready median %.1f ms, longest %.1f ms (%zu pages)\n",
+                    median(first.frames), longest(first.frames), median(first.ready), longest(first.ready),
+                    first.frames.size());
+        std::printf("scrolling a page, on return:     frame median %.2f ms, longest %.2f ms; "
+                    "faces ready median %.1f ms, longest %.1f ms\n",
+                    median(back.frames), longest(back.frames), median(back.ready), longest(back.ready));
         std::printf("language filter: first %.1f ms (%lld Greek), later median %.1f ms, longest %.1f ms\n",
                     firstLanguage, static_cast<long long>(greek), median(languageTimes), longest(languageTimes));
         std::printf("character filter: first %.1f ms (%lld with Omega), later median %.1f ms, longest %.1f ms\n",

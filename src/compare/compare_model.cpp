@@ -79,6 +79,21 @@ void CompareModel::SetShown(const std::vector<bool> &keep)
     endResetModel();
 }
 
+std::optional<QFont> CompareModel::HeldFont(int row) const
+{
+    if (row < 0 || row >= int(m_shown.size()))
+        return std::nullopt;
+    const auto drawn = m_drawn.constFind(m_shown[std::size_t(row)]);
+    if (drawn == m_drawn.constEnd())
+        return std::nullopt;
+    return *drawn;
+}
+
+void CompareModel::Prepare(int row)
+{
+    (void)data(index(row), FontRole);
+}
+
 void CompareModel::KeepOnly(const QSet<int> &keep)
 {
     for (auto it = m_drawn.begin(); it != m_drawn.end();)

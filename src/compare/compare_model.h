@@ -43,6 +43,11 @@ public:
     int PointSize() const { return m_pointSize; }
     // The face of a shown row without adding anything, for measuring.
     std::optional<QFont> KnownFont(int row) const;
+    // The font a shown row is drawn in, when it is set up already.
+    std::optional<QFont> HeldFont(int row) const;
+    // Sets up the font of a shown row (adding a file's face): FontRole's
+    // work, done ahead of drawing.
+    void Prepare(int row);
     // Lets go of the fonts drawn but those of keep (indices among all).
     void KeepOnly(const QSet<int> &keep);
 

@@ -124,12 +124,18 @@ void CompareRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect sampleRect(inner.left(), nameRect.bottom() + 1 + Margin, inner.width(),
                            inner.bottom() - nameRect.bottom() - Margin);
     painter->setClipRect(sampleRect.intersected(option.rect));
-    if (!index.data(CompareModel::UsableRole).toBool()) {
+    const std::optional<QFont> held = m_model.HeldFont(index.row());
+    if (!held) {
+        // Setting up a font can take a while with many installed; the row
+        // is drawn again once it is ready.
+        if (m_missing)
+            m_missing();
+    } else if (!index.data(CompareModel::UsableRole).toBool()) {
         painter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
         painter->drawText(sampleRect, Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("This font cannot be displayed."));
     } else {
-        const QFont font = index.data(CompareModel::FontRole).value<QFont>();
+        const QFont &font = *held;
         painter->setFont(font);
         const QString text = shownText();
         if (m_wrap) {

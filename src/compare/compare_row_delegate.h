@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QListView;
 
 namespace glyphor {
@@ -24,6 +26,9 @@ public:
     bool Wrap() const { return m_wrap; }
     // The heights measured are forgotten (the size or the width changed).
     void ForgetHeights();
+    // Called when a row was drawn before its font was set up: its sample
+    // is left out until then.
+    void SetWhenFontMissing(std::function<void()> missing) { m_missing = std::move(missing); }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -40,6 +45,7 @@ private:
     QListView &m_view;
     QString m_text;
     bool m_wrap = false;
+    std::function<void()> m_missing;
     // Wrapped rows' heights measured in their own faces, by font index.
     mutable QHash<int, int> m_heights;
 };

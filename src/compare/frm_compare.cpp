@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,10 @@ frmCompare::frmCompare(CompareServices services, const CompareInput &input, QWid
     lstCompare->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_delegate = new CompareRowDelegate(*m_model, *lstCompare);
     m_delegate->SetSampleText(txtSample->text());
+    m_delegate->SetWhenFontMissing([this] {
+        if (!m_prepare.isActive())
+            m_prepare.start();
+    });
     lstCompare->setItemDelegate(m_delegate);
 
     lblCount = new QLabel(this);
@@ -150,6 +155,9 @@ frmCompare::frmCompare(CompareServices services, const CompareInput &input, QWid
     m_release.setSingleShot(true);
     m_release.setInterval(ReleaseDelayMs);
     connect(&m_release, &QTimer::timeout, this, &frmCompare::ReleaseFacesOutOfView);
+    m_prepare.setSingleShot(true);
+    m_prepare.setInterval(0);
+    connect(&m_prepare, &QTimer::timeout, this, &frmCompare::prepareFaces);
     connect(lstCompare->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmCompare::scheduleRelease);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &frmCompare::scheduleRelease);
     connect(txtSample, &QLineEdit::textChanged, this, &frmCompare::sampleTextChanged);
@@ -224,6 +232,10 @@ void frmCompare::updateCount()
 void frmCompare::sampleTextChanged()
 {
     m_delegate->SetSampleText(txtSample->text());
+    m_delegate->SetWhenFontMissing([this] {
+        if (!m_prepare.isActive())
+            m_prepare.start();
+    });
     // The sample text is what "Can show" asks for unless it is given a text.
     if (chkCanShow->isChecked() && txtCanShow->text().isEmpty()) {
         applyFilter();
@@ -314,6 +326,31 @@ void frmCompare::checkThese()
 void frmCompare::scheduleRelease()
 {
     m_release.start();
+}
+
+// Sets up the fonts of the rows in view a few at a time, between the
+// window's events: each new installed family costs Qt a match over every
+// installed font, so a page of them would hold up scrolling and typing.
+void frmCompare::prepareFaces()
+{
+    constexpr qint64 BudgetNs = 8'000'000;
+    QElapsedTimer timer;
+    timer.start();
+    const QModelIndex first = lstCompare->indexAt(QPoint(1, 1));
+    if (!first.isValid())
+        return;
+    const QModelIndex last = lstCompare->indexAt(QPoint(1, lstCompare->viewport()->height() - 1));
+    const int lastRow = last.isValid() ? last.row() : m_model->rowCount() - 1;
+    for (int row = first.row(); row <= lastRow; ++row) {
+        if (m_model->HeldFont(row))
+            continue;
+        if (timer.nsecsElapsed() >= BudgetNs) {
+            m_prepare.start();
+            return;
+        }
+        m_model->Prepare(row);
+        lstCompare->update(m_model->index(row));
+    }
 }
 
 void frmCompare::ReleaseFacesOutOfView()

@@ -53,6 +53,8 @@ public:
     // Releases the faces of rows no longer near the view now rather than
     // after the next scroll's pause.
     void ReleaseFacesOutOfView();
+    // Whether rows in view still wait for their fonts.
+    bool FacesPending() const { return m_prepare.isActive(); }
 
 Q_SIGNALS:
     // Show the font of the main window's row in its preview.
@@ -69,6 +71,7 @@ private:
     void checkThese();
     void updateCount();
     void scheduleRelease();
+    void prepareFaces();
 
     CompareServices m_services;
     bool m_filesView = false;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<CompareModel> m_model;
     QStringList m_languages;
     QTimer m_release;
+    QTimer m_prepare;
 
     QLineEdit *txtSample = nullptr;
     QSpinBox *spnSize = nullptr;

@@ -50,8 +50,16 @@ protected:
     {
         dialog.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        waitForFaces(dialog);
+    }
+    // Draws the rows in view and waits until they have their fonts.
+    static void waitForFaces(frmCompare &dialog)
+    {
         list(dialog)->viewport()->repaint();
         QCoreApplication::processEvents();
+        for (int turns = 0; dialog.FacesPending() && turns < 10000; ++turns)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.FacesPending());
     }
     static QListView *list(frmCompare &dialog)
     {
@@ -185,7 +193,7 @@ TEST_F(CompareWindowTest, FacesAreAddedForTheRowsNearTheViewAndLetGoAfter)
         EXPECT_TRUE(first.contains(QStringLiteral("0.fot")));
 
         list(*dialog)->scrollToBottom();
-        list(*dialog)->viewport()->repaint();
+        waitForFaces(*dialog);
         dialog->ReleaseFacesOutOfView();
         const QStringList last = addedResources();
         EXPECT_TRUE(last.contains(QStringLiteral("79.fot")));
@@ -329,8 +337,8 @@ TEST_F(CompareWindowTest, RowsAreReadAsTheirNamesAndWrapWhenAsked)
         ->setText(QStringLiteral("A sample text long enough to need several lines in a narrow window "
                                  "at this size, and then some more words"));
     control<QCheckBox>(*dialog, "chkWrap")->setChecked(true);
-    rows->viewport()->repaint();
-    QCoreApplication::processEvents();
+    waitForFaces(*dialog);
+    waitForFaces(*dialog);
     EXPECT_GT(rows->visualRect(rows->model()->index(0, 0)).height(), 2 * oneLine - 20);
 }
 
