@@ -11,6 +11,7 @@
 #include "dark_palette.h"
 #include "fake_font_system.h"
 #include "font_fixtures.h"
+#include "modal_dialog.h"
 #include "test_environment.h"
 
 #include <QAccessible>
@@ -362,4 +363,33 @@ TEST_F(CompareWindowTest, ReadableInADarkPalette)
     // Light ink on a dark ground.
     EXPECT_GT(light, 50);
     EXPECT_GT(dim, light);
+}
+
+TEST_F(CompareWindowTest, LanguagesAreChosenByNameFromFontconfigsList)
+{
+    const auto dialog = open(typefacesInput());
+    showAndPaint(*dialog);
+    QStringList offered;
+    const auto driven = driveNextModalDialog([&](QDialog &chooser) {
+        auto *find = chooser.findChild<QLineEdit *>(QStringLiteral("txtFind"));
+        auto *languages = chooser.findChild<QListView *>(QStringLiteral("lstLanguages"));
+        ASSERT_NE(find, nullptr);
+        ASSERT_NE(languages, nullptr);
+        QAbstractItemModel *model = languages->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            offered.append(model->index(row, 0).data().toString());
+        for (const QString &name : {QStringLiteral("Greek (el)"), QStringLiteral("Russian (ru)")}) {
+            find->setText(name);
+            ASSERT_GE(model->rowCount(), 1) << name.toStdString();
+            model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+        }
+        find->clear();
+        chooser.accept();
+    });
+    control<QPushButton>(*dialog, "cmdLanguages")->click();
+    EXPECT_TRUE(*driven);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Japanese (ja)")));
+    EXPECT_EQ(offered.size(), m_coverage->Languages().size());
+    EXPECT_EQ(dialog->Languages(), (QStringList{QStringLiteral("el"), QStringLiteral("ru")}));
+    EXPECT_EQ(control<QLabel>(*dialog, "lblLanguages")->text(), QStringLiteral("Greek (el), Russian (ru)"));
 }
