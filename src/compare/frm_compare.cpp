@@ -29,8 +29,9 @@ namespace {
 
 constexpr int SmallestSize = 1;
 constexpr int LargestSize = 99;
-// After a scroll stops, the faces of rows out of view are let go.
-constexpr int ReleaseDelayMs = 300;
+// The faces of rows out of view are let go once scrolling has paused as
+// long as the font system waits before it lets go of removed faces.
+constexpr int ReleaseDelayMs = 1500;
 
 QString languageTitle(const QString &code)
 {
