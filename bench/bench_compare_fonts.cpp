@@ -161,6 +161,14 @@ int main(int argc, char **argv)
     std::printf("%lld %s\n", static_cast<long long>(input.names.size()),
                 input.filesView ? "font files" : "installed families");
 
+    if (!input.filesView) {
+        // What the window reads between events once its first rows are drawn.
+        QElapsedTimer timer;
+        timer.start();
+        makeFontconfigCoverage()->InstalledFamiliesShowing({}, {}, {});
+        std::printf("reading the installed fonts' character and language sets: %.1f ms\n", msSince(timer));
+    }
+
     ReturnFreeMemoryToSystem();
     const long before = statusKilobytes("VmRSS");
     Scroll first;

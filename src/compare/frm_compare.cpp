@@ -352,6 +352,12 @@ void frmCompare::prepareFaces()
         m_model->Prepare(row);
         lstCompare->update(m_model->index(row));
     }
+    // Once the first rows are drawn, the installed fonts' character and
+    // language sets are read, so that the first filter answers at once.
+    if (!m_coverageRead && !m_filesView) {
+        m_coverageRead = true;
+        QTimer::singleShot(0, this, [this] { m_services.coverage.InstalledFamiliesShowing({}, {}, {}); });
+    }
 }
 
 void frmCompare::ReleaseFacesOutOfView()

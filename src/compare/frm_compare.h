@@ -75,6 +75,7 @@ private:
 
     CompareServices m_services;
     bool m_filesView = false;
+    bool m_coverageRead = false;
     CompareFaces m_faces;
     std::unique_ptr<CompareModel> m_model;
     QStringList m_languages;

@@ -27,7 +27,7 @@ public:
     // characters (each in some face) and fontconfig says the family supports
     // every language of languages (as `fc-list :lang=xx` lists it). A family
     // not installed answers false. What is read from fontconfig is kept
-    // until it reloads its configuration.
+    // until it reloads its configuration (no families: only read it).
     virtual std::vector<bool> InstalledFamiliesShowing(const QStringList &families,
                                                        const QList<char32_t> &characters,
                                                        const QStringList &languages) = 0;
