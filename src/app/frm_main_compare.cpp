@@ -23,9 +23,6 @@ void frmMain::selCompare_Click()
     input.folder = files ? filFile.Path() : QString();
     input.names = list.RowNames();
     input.checks = list.RowChecks();
-    // An empty files view has one empty row and no fonts.
-    if (files && filFile.ListCount() == 0)
-        input.names.clear();
     input.sampleText = txtDisp->toPlainText();
     input.pointSize = RoundHalfEven(Val(txtFontSize->text()));
     frmCompare dialog(CompareServices{m_services.fonts, m_services.styleReader, m_services.coverage},

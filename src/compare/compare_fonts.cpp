@@ -17,6 +17,9 @@ std::vector<CompareFont> FontsToCompare(const CompareInput &input, bool &checked
         if (checkedOnly && !input.checks.value(row))
             continue;
         const QString &name = input.names.at(row);
+        // An empty view's grid keeps one empty row.
+        if (name.isEmpty())
+            continue;
         fonts.push_back({name, input.filesView ? folder.filePath(name) : QString(), row});
     }
     return fonts;

@@ -44,6 +44,16 @@ TEST(FontsToCompare, TheCheckedRowsOrEveryRowWhenNoneIsChecked)
     EXPECT_EQ(rowsOf(fonts), (QList<int>{0, 1, 2}));
 }
 
+TEST(FontsToCompare, AnEmptyViewsEmptyRowIsNoFont)
+{
+    CompareInput input;
+    input.names = {QString()};
+    input.checks = {false};
+    bool checkedOnly = true;
+    EXPECT_TRUE(FontsToCompare(input, checkedOnly).empty());
+    EXPECT_FALSE(checkedOnly);
+}
+
 TEST(FontsToCompare, FontFilesAreNamedInTheirFolder)
 {
     CompareInput input;
