@@ -14,6 +14,7 @@
 #include "fake_style_reader.h"
 #include "fake_system_info.h"
 #include "find/frm_find_ttf.h"
+#include "platform/font_coverage.h"
 #include "platform/font_info.h"
 #include "platform/font_system.h"
 #include "platform/print_service.h"
@@ -112,8 +113,9 @@ int main(int argc, char **argv)
     const auto printer = makeLinuxPrintService(work.path());
     const auto fontInfo = makeLinuxFontInfoSource();
     const auto trash = makeFreedesktopTrash(work.path() + QStringLiteral("/Trash"));
+    const auto coverage = makeFontconfigCoverage();
     Services services{globals,   settings, *fonts,   styleReader, dialogs, processes,
-                      system,    *printer, *fontInfo, *trash};
+                      system,    *printer, *fontInfo, *trash,    *coverage};
 
     std::printf("%lld font files (%s) in %d folders\n", static_cast<long long>(files.size()),
                 hardLinks ? "hard links" : "symbolic links", folders);

@@ -350,6 +350,8 @@ void frmMain::createMenus()
     selARCST = action(selSampleText, "selARCST", QStringLiteral("&Add/Remove custom text..."));
     selDesc.push_back(action(selSampleText, "selDesc", QString()));
     selDesc[0]->setVisible(false);
+    selCompare = action(h23, "selCompare", QStringLiteral("C&ompare fonts..."),
+                        QKeySequence(Qt::CTRL | Qt::Key_K));
     h23->addSeparator();
     selChangetoFontDir =
         action(h23, "selChangetoFontDir", QStringLiteral("&Windows font directory"));
@@ -396,6 +398,7 @@ void frmMain::createMenus()
     connect(selShowAllChars, &QAction::triggered, this, &frmMain::selShowAllChars_Click);
     connect(selTheQuick, &QAction::triggered, this, &frmMain::selTheQuick_Click);
     connect(selARCST, &QAction::triggered, this, &frmMain::selARCST_Click);
+    connect(selCompare, &QAction::triggered, this, &frmMain::selCompare_Click);
     connect(selCopytoDisk, &QAction::triggered, this, &frmMain::selCopytoDisk_Click);
     connect(selFindFont, &QAction::triggered, this, &frmMain::selFindFont_Click);
     connect(selChangetoFontDir, &QAction::triggered, this, &frmMain::selChangetoFontDir_Click);

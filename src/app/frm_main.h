@@ -209,6 +209,11 @@ private:
     // frm_main_copy.cpp: copying the files of the checked typefaces.
     void selCopytoDisk_Click();
 
+    // frm_main_compare.cpp: the sample text in every font of the view.
+    void selCompare_Click();
+    void showComparedFont(int row);
+    void checkComparedFonts(const QList<int> &rows);
+
     // frm_main_find.cpp: the search for font files.
     void selFindFont_Click();
 
@@ -331,6 +336,7 @@ private:
     QAction *selTheQuick = nullptr;
     QAction *selARCST = nullptr;
     std::vector<QAction *> selDesc;
+    QAction *selCompare = nullptr;
     QAction *selChangetoFontDir = nullptr;
     QAction *selIncreaseSize = nullptr;
     QAction *selDecreaseSize = nullptr;

@@ -8,6 +8,7 @@
 #include "base/services.h"
 #include "platform/activation_token.h"
 #include "platform/dialogs.h"
+#include "platform/font_coverage.h"
 #include "platform/font_info.h"
 #include "platform/font_style_reader.h"
 #include "platform/font_system.h"
@@ -79,8 +80,9 @@ int main(int argc, char **argv)
         makeLinuxPrintService(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const auto fontInfo = makeLinuxFontInfoSource();
     const auto trash = makeFreedesktopTrash(homeTrashFolder());
+    const auto coverage = makeFontconfigCoverage();
     Services services{globals,    *settings, *fonts,   *styleReader, *dialogs,
-                      *processes, *system,   *printer, *fontInfo,    *trash};
+                      *processes, *system,   *printer, *fontInfo,    *trash,    *coverage};
 
     const ApplicationFontKeeper applicationFont(*fonts);
 

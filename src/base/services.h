@@ -3,6 +3,7 @@
 namespace glyphor {
 
 class Dialogs;
+class FontCoverage;
 class FontInfoSource;
 class FontStyleReader;
 class FontSystem;
@@ -27,6 +28,7 @@ struct Services
     PrintService &printer;
     FontInfoSource &fontInfo;
     Trash &trash;
+    FontCoverage &coverage;
 };
 
 } // namespace glyphor

@@ -129,6 +129,23 @@ void CheckedListBox::CheckAll()
     }
 }
 
+void CheckedListBox::SetChecks(const QList<bool> &checks)
+{
+    const qint64 checked = handleOf(CheckedImage);
+    const qint64 unchecked = handleOf(UncheckedImage);
+    if (checked == 0 || unchecked == 0)
+        return;
+    BaseGrid->SetCol(0);
+    for (int row = 0; row < BaseGrid->Rows(); ++row) {
+        const qint64 handle = BaseGrid->CellPictureHandle(row, 0);
+        const bool check = checks.value(row);
+        if ((handle == checked && !check) || (handle == unchecked && check)) {
+            BaseGrid->SetRow(row);
+            BaseGrid->SetPicture(check ? CheckedImage : UncheckedImage);
+        }
+    }
+}
+
 void CheckedListBox::UnCheckAll()
 {
     const qint64 checked = handleOf(CheckedImage);

@@ -33,6 +33,9 @@ public:
     // The space bar (32) toggles the current row; other keys do nothing.
     void KeyDown(int &KeyCode, int &Shift);
     void CheckAll();
+    // Checks the rows whose entry is true and unchecks the others; rows
+    // without a box keep having none.
+    void SetChecks(const QList<bool> &checks);
     void UnCheckAll();
     // Toggles the current cell's box when it has one and the selection starts
     // in column 0.

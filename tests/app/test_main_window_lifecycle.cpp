@@ -572,6 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"selShowAllChars", "&All characters", "", true, true},
                       MenuCase{"selTheQuick", "&The quick brown fox...", "", true, true},
                       MenuCase{"selARCST", "&Add/Remove custom text...", "", true, true},
+                      MenuCase{"selCompare", "C&ompare fonts...", "Ctrl+K", true, true},
                       MenuCase{"selChangetoFontDir", "&Windows font directory", "", true, false},
                       MenuCase{"selIncreaseSize", "Inc&rease size", "Ctrl+R", true, true},
                       MenuCase{"selDecreaseSize", "&Decrease size", "Ctrl+D", true, true},

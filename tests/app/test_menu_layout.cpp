@@ -52,7 +52,7 @@ TEST(MenuLayout, EveryMenuHasItsItemsAndSeparatorsInOrder)
          {"selPrint", "selFindFont", "-", "selCopytoDisk", "selAddFontToWindows", "selFontInfo",
           "selRemoveFonts", "selShowFontCount", "-", "selCheckAll", "selUncheckAll"}},
         {"h23",
-         {"mnufontInst(hidden)", "selFontFiles(hidden)", "selSampleText", "-",
+         {"mnufontInst(hidden)", "selFontFiles(hidden)", "selSampleText", "selCompare", "-",
           "selChangetoFontDir", "-", "selIncreaseSize", "selDecreaseSize", "-",
           "selRefreshTypefaceList"}},
         {"selSampleText",

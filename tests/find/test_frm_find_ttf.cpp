@@ -10,6 +10,7 @@
 #include "catalog/dir_list_box.h"
 #include "catalog/drive_list_box.h"
 #include "fake_dialogs.h"
+#include "fake_font_coverage.h"
 #include "fake_font_info_source.h"
 #include "fake_process_launcher.h"
 #include "fake_settings_store.h"
@@ -155,8 +156,10 @@ protected:
     std::unique_ptr<PrintService> m_printer = makeLinuxPrintService(m_dir.path() + QStringLiteral("/docs"));
     FakeFontInfoSource m_fontInfo;
     FakeTrash m_trash;
+    FakeFontCoverage m_coverage;
     Services m_services{m_globals,  m_settings, fonts(),     m_styleReader, m_dialogs,
-                        m_processes, m_system,  *m_printer, m_fontInfo,    m_trash};
+                        m_processes, m_system,  *m_printer, m_fontInfo,    m_trash,
+                        m_coverage};
 };
 
 TEST_F(FrmFindTTFTest, OpensCentredAtItsLayoutWithTheFourStepsAndAtRest)

@@ -3,6 +3,7 @@
 #include "base/globals.h"
 #include "base/services.h"
 #include "fake_dialogs.h"
+#include "fake_font_coverage.h"
 #include "fake_font_info_source.h"
 #include "fake_font_system.h"
 #include "fake_print_service.h"
@@ -87,8 +88,10 @@ protected:
     FakePrintService m_printer{m_dir.path()};
     FakeFontInfoSource m_fontInfo;
     FakeTrash m_trash;
+    FakeFontCoverage m_coverage;
     Services m_services{m_globals,  m_settings, m_fonts,   m_styleReader, m_dialogs,
-                        m_processes, m_system,  m_printer, m_fontInfo,    m_trash};
+                        m_processes, m_system,  m_printer, m_fontInfo,    m_trash,
+                        m_coverage};
     QWidget m_main;
 };
 

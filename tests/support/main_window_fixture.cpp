@@ -31,7 +31,8 @@ MainWindowFixture::MainWindowFixture()
     system.drives = {QStringLiteral("/")};
     trash = makeFreedesktopTrash(m_root.path() + QStringLiteral("/Trash"));
     services = std::make_unique<Services>(Services{globals, settings, fonts, *styleReader, dialogs,
-                                                   processes, system, *printer, *fontInfo, *trash});
+                                                   processes, system, *printer, *fontInfo, *trash,
+                                                   *coverage});
 }
 
 MainWindowFixture::~MainWindowFixture() = default;

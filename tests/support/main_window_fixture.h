@@ -11,6 +11,7 @@
 #include "fake_system_info.h"
 #include "main_window_controls.h"
 #include "main_window_probe.h"
+#include "platform/font_coverage.h"
 #include "platform/font_info.h"
 #include "platform/font_system.h"
 
@@ -66,6 +67,8 @@ public:
     // fixture's own (trashFolder()).
     std::unique_ptr<FontInfoSource> fontInfo = makeLinuxFontInfoSource();
     std::unique_ptr<Trash> trash;
+    // fontconfig's answers under the tests' own set-up.
+    std::unique_ptr<FontCoverage> coverage = makeFontconfigCoverage();
     std::unique_ptr<Services> services;
 
 private:
