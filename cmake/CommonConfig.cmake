@@ -5,6 +5,13 @@ target_compile_options(glyphor_common INTERFACE
     -Wall -Wextra -Wnon-virtual-dtor -Wold-style-cast -pedantic)
 target_compile_definitions(glyphor_common INTERFACE QT_NO_KEYWORDS)
 
+# CI builds with this on: a warning anywhere, the tests' code too, stops the
+# build.
+option(GLYPHOR_WERROR "Treat compiler warnings as errors" OFF)
+if(GLYPHOR_WERROR)
+    target_compile_options(glyphor_common INTERFACE -Werror)
+endif()
+
 # AddressSanitizer and UndefinedBehaviorSanitizer on everything the project
 # builds (CI builds the tests a second time with them). Undefined behaviour
 # stops the program, so a test cannot pass over it.

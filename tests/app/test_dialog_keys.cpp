@@ -52,8 +52,13 @@ std::string clicksAfterEnterOn(QDialog &dialog, const QString &focused)
     QTest::keyClick(button, Qt::Key_Return);
     std::string clicks;
     for (const auto &[name, spy] : spies) {
-        if (spy->count() > 0)
-            clicks += (clicks.empty() ? "" : " ") + name.toStdString() + ":" + std::to_string(spy->count());
+        if (spy->count() == 0)
+            continue;
+        if (!clicks.empty())
+            clicks += ' ';
+        clicks += name.toStdString();
+        clicks += ':';
+        clicks += std::to_string(spy->count());
     }
     return clicks;
 }

@@ -173,7 +173,7 @@ TEST(QtDialogsTest, CancelledChoosersGiveNothing)
             EXPECT_EQ(dialog->nameFilters(), QStringList("Internet Browsers (*)"));
             dialog->reject();
         });
-        EXPECT_EQ(makeQtDialogs()->OpenFile({"Find Browser", "Internet Browsers |*.exe", ""}),
+        EXPECT_EQ(makeQtDialogs()->OpenFile({"Find Browser", "Internet Browsers |*.exe", "", ""}),
                   std::nullopt);
         EXPECT_TRUE(answerer.seen());
     }
@@ -235,7 +235,7 @@ TEST(QtDialogsTest, OpenFileReturnsTheChosenFile)
         static_cast<QDialog *>(dialog)->accept();
     });
     EXPECT_EQ(makeQtDialogs()->OpenFile({"Find Browser", "Internet Browsers |*.exe",
-                                         dir.filePath("firefox")}),
+                                         dir.filePath("firefox"), ""}),
               std::optional<QString>(dir.filePath("firefox")));
 }
 

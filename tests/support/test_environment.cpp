@@ -10,6 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -145,6 +146,14 @@ int runTests(int argc, char **argv, const std::function<void()> &beforeApplicati
     // fontconfig frees its caches only when asked; what is left after this
     // is the tests' own, and a leak check sees it.
     FcFini();
+    // ctest counts a skipped case as passed. Where every case can run (CI
+    // runs as root, with Xvfb and mounts), a skip is a failure.
+    const int skipped = ::testing::UnitTest::GetInstance()->skipped_test_count();
+    if (result == 0 && skipped > 0 && qEnvironmentVariableIsSet("GLYPHOR_NO_SKIPPED_TESTS")) {
+        std::fprintf(stderr, "%d test case(s) skipped, and GLYPHOR_NO_SKIPPED_TESTS asks that every case runs\n",
+                     skipped);
+        return 1;
+    }
     return result;
 }
 

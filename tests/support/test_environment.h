@@ -60,7 +60,8 @@ private:
 // them without setting anything up. Otherwise it makes the environment, calls
 // beforeApplication (e.g. to start a print scheduler, which must come before
 // Qt), makes the application object on the offscreen platform and runs the
-// tests.
+// tests. With GLYPHOR_NO_SKIPPED_TESTS set, a case that skips itself fails
+// the program.
 int runTests(int argc, char **argv, const std::function<void()> &beforeApplication = {});
 
 // The family fontconfig matches for pattern (fc-match) with the
