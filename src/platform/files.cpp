@@ -159,6 +159,17 @@ private:
     int m_fd = -1;
 };
 
+// Forces what fd holds to the disk. The step is noted only once fsync has
+// returned, so a recorder sees the syncs that were really asked for.
+int syncToDisk(int fd, DiskWriteRecorder::Step step, const QString &path)
+{
+    const int result = ::fsync(fd);
+    const int error = errno;
+    DiskWriteRecorder::note(step, path);
+    errno = error;
+    return result;
+}
+
 // A temporary file beside a target, removed again unless it was kept (renamed
 // into place).
 class TemporaryFile
@@ -187,8 +198,7 @@ public:
     // held back: on a full or failing disk the data may only fail here.
     void finish()
     {
-        const int synced = ::fsync(m_fd);
-        DiskWriteRecorder::note(DiskWriteRecorder::Step::SyncFile, decodeFileName(m_name));
+        const int synced = syncToDisk(m_fd, DiskWriteRecorder::Step::SyncFile, decodeFileName(m_name));
         if (synced != 0 && errno != EINVAL && errno != EROFS)
             throw RuntimeError(ErrorNumberFromErrno(errno));
         const int result = ::close(m_fd);
@@ -226,8 +236,7 @@ void syncFolder(const QString &folder)
 {
     PosixFile dir(folder, O_RDONLY | O_DIRECTORY);
     if (dir.isOpen()) {
-        ::fsync(dir.fd());
-        DiskWriteRecorder::note(DiskWriteRecorder::Step::SyncFolder, folder);
+        syncToDisk(dir.fd(), DiskWriteRecorder::Step::SyncFolder, folder);
     }
 }
 

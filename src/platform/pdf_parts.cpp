@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace glyphor {
@@ -265,13 +266,13 @@ bool readIndex(const QByteArray &data, PartIndex &index)
     return true;
 }
 
-// Letters that tell part `part` apart in a font subset tag.
-QByteArray partLetters(int part)
+// The n-th subset tag of a joined document: six capital letters.
+QByteArray subsetTag(qint64 n)
 {
-    QByteArray letters(3, 'A');
-    for (int i = 2; i >= 0; --i) {
-        letters[i] = char('A' + part % 26);
-        part /= 26;
+    QByteArray letters(6, 'A');
+    for (int i = 5; i >= 0; --i) {
+        letters[i] = char('A' + n % 26);
+        n /= 26;
     }
     return letters;
 }
@@ -301,7 +302,9 @@ public:
         starts.push_back(index.xref);
         std::sort(starts.begin(), starts.end());
 
-        const QByteArray letters = partLetters(part);
+        // A part's tags say nothing about another part's: each subset gets
+        // a tag of its own in the joined document.
+        m_tags.clear();
         for (std::size_t object = 1; object < index.offsets.size(); ++object) {
             const qint64 number = base + qint64(object);
             m_offsets.push_back(m_written);
@@ -313,7 +316,7 @@ public:
             } else {
                 const qint64 end = *std::upper_bound(starts.begin(), starts.end(), offset);
                 if (!copyObject(data, qsizetype(offset), qsizetype(end), qint64(object), base,
-                                qint64(index.offsets.size()), letters, text))
+                                qint64(index.offsets.size()), text))
                     return false;
                 if (qint64(object) == index.pages) {
                     const qsizetype open = text.indexOf("<<");
@@ -364,11 +367,21 @@ private:
         return true;
     }
 
+    // The tag that stands for the part's subset tag `tag` in the joined
+    // document; the same tag within a part names the same subset.
+    QByteArray joinedTag(const QByteArray &tag)
+    {
+        const auto found = m_tags.find(tag);
+        if (found != m_tags.end())
+            return found->second;
+        return m_tags.emplace(tag, subsetTag(m_tagCount++)).first->second;
+    }
+
     // The object at [from, to) of a part, with its references numbered anew
-    // and its font subset tags marked with the part's letters; a stream's
-    // data is copied as it is.
-    static bool copyObject(const QByteArray &data, qsizetype from, qsizetype to, qint64 object, qint64 base,
-                           qint64 size, const QByteArray &letters, QByteArray &text)
+    // and its font subset tags made distinct from every other part's; a
+    // stream's data is copied as it is.
+    bool copyObject(const QByteArray &data, qsizetype from, qsizetype to, qint64 object, qint64 base,
+                    qint64 size, QByteArray &text)
     {
         Lexer lexer(data, from, to);
         const Token number = lexer.next();
@@ -413,7 +426,7 @@ private:
             QByteArray piece(data.constData() + token.begin, token.end - token.begin);
             if (token.kind == Token::Name && piece.size() > 8 && piece[7] == '+'
                 && std::all_of(piece.begin() + 1, piece.begin() + 7, [](char c) { return c >= 'A' && c <= 'Z'; }))
-                piece.replace(4, 3, letters);
+                piece.replace(1, 6, joinedTag(piece.mid(1, 6)));
             text += piece;
             if (lexer.keywordIs(token, "endobj")) {
                 text += '\n';
@@ -430,6 +443,8 @@ private:
     std::vector<qint64> m_kids;
     qint64 m_pageCount = 0;
     qint64 m_info = -1;
+    std::map<QByteArray, QByteArray> m_tags; // of the part being copied
+    qint64 m_tagCount = 0;
 };
 
 } // namespace

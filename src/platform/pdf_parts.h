@@ -48,7 +48,7 @@ private:
 // Joins PDF files written by Qt into one: the pages of part 0, then those of
 // part 1, and so on. part(i) gives the bytes of part i; parts are read one at
 // a time. Objects are numbered anew, the parts' page trees hang under one
-// root, and font subset tags are made distinct between parts. Returns false,
+// root, and every font subset gets a tag of its own. Returns false,
 // having written what it had, when a part is not a PDF of that form (a
 // classic cross-reference table, a catalog and a page tree).
 bool JoinPdfParts(int count, const std::function<QByteArray(int)> &part, QIODevice &out);

@@ -162,6 +162,44 @@ TEST_F(FontInfo, ChoosesTheNamesInTheUsersLanguage)
     EXPECT_EQ(japanese->ReadFace(path, 0).fullName, QStringLiteral("Nur Deutsch"));
 }
 
+// The vendor id is four bytes, a shorter one padded with spaces or NULs;
+// the padding is no part of it.
+TEST_F(FontInfo, TheVendorIdIsReadWithoutItsPadding)
+{
+    const QByteArray sans = readFontFile(DejaVuSans);
+    // The OS/2 table's place, from the table directory.
+    const auto u16 = [&sans](qsizetype at) { return (quint8(sans[at]) << 8) | quint8(sans[at + 1]); };
+    const auto u32 = [&](qsizetype at) { return (qsizetype(u16(at)) << 16) | u16(at + 2); };
+    qsizetype os2 = -1;
+    for (int i = 0; i < u16(4); ++i) {
+        if (sans.mid(12 + 16 * i, 4) == "OS/2")
+            os2 = u32(12 + 16 * i + 8);
+    }
+    ASSERT_GT(os2, 0);
+    ASSERT_EQ(sans.mid(os2 + 58, 4), QByteArray("PfEd"));
+
+    const struct
+    {
+        QByteArray bytes;
+        QString vendor;
+    } cases[] = {
+        {QByteArray("AB  ", 4), QStringLiteral("AB")},
+        {QByteArray("XYZ ", 4), QStringLiteral("XYZ")},
+        {QByteArray("AB\0\0", 4), QStringLiteral("AB")},
+        {QByteArray("A \0\0", 4), QStringLiteral("A")},
+        {QByteArray("    ", 4), QString()},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toPercentEncoding().toStdString());
+        QByteArray font = sans;
+        font.replace(os2 + 58, 4, c.bytes);
+        const FontFaceInfo face = m_source->ReadFace(write(QStringLiteral("vendor%1.ttf").arg(++n), font), 0);
+        ASSERT_TRUE(face.readable);
+        EXPECT_EQ(face.vendorId, c.vendor);
+    }
+}
+
 TEST_F(FontInfo, DamagedAndForeignFilesCannotBeRead)
 {
     const QByteArray sans = readFontFile(DejaVuSans);

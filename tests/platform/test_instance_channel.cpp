@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -336,4 +337,79 @@ TEST_F(InstanceChannelTest, TheListenerOutlivesRunningOutOfDescriptors)
     // A later start still hands its paths over.
     EXPECT_TRUE(sendFromAnotherStart({QStringLiteral("/a.ttf")}));
     EXPECT_EQ(received, 2);
+}
+
+// The second start is told its paths were taken before the running instance
+// acts on them: what they raise (a message box, a long load) must not keep
+// the other start waiting.
+TEST_F(InstanceChannelTest, TheSenderHasItsAnswerBeforeThePathsAreActedOn)
+{
+    const auto running = makeLocalSocketChannel(socketPath());
+    QLocalSocket client;
+    int received = 0;
+    bool answered = false;
+    ASSERT_TRUE(running->Listen([&](const HandOver &handed) {
+        ++received;
+        EXPECT_EQ(handed.paths, QStringList{QStringLiteral("/a.ttf")});
+        // The answer is on its way to the sender already.
+        if (client.bytesAvailable() < 1)
+            client.waitForReadyRead(1000);
+        char answer = 0;
+        answered = client.read(&answer, 1) == 1 && answer == '\1';
+    }));
+
+    client.connectToServer(socketPath());
+    ASSERT_TRUE(client.waitForConnected(2000));
+    client.write(EncodeHandOver({{QStringLiteral("/a.ttf")}, {}}));
+    ASSERT_TRUE(client.waitForBytesWritten(2000));
+    QElapsedTimer waited;
+    waited.start();
+    while (received == 0 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(received, 1);
+    EXPECT_TRUE(answered) << "the paths were acted on before the sender was told they were taken";
+}
+
+// A message longer than any hand-over is refused as soon as its length is
+// read: the running instance does not gather it, and listens on.
+TEST_F(InstanceChannelTest, AMessageBeyondTheLongestHandOverIsDroppedAtOnce)
+{
+    const auto running = makeLocalSocketChannel(socketPath());
+    std::vector<HandOver> received;
+    ASSERT_TRUE(running->Listen([&](const HandOver &handed) { received.push_back(handed); }));
+    const auto runEventsUntil = [](const std::function<bool()> &done) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    // A client whose message is not complete yet: kept until it falls idle.
+    QLocalSocket slow;
+    slow.connectToServer(socketPath());
+    ASSERT_TRUE(slow.waitForConnected(2000));
+    const QByteArray partial = EncodeHandOver({{QStringLiteral("/slow.ttf")}, {}});
+    slow.write(partial.left(6));
+    ASSERT_TRUE(slow.waitForBytesWritten(2000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    // The start of a well-formed message longer than any command line
+    // carries: its length alone tells it is no hand-over.
+    const HandOver huge{{QString(17 * 1024 * 1024, u'a')}, {}};
+    QLocalSocket greedy;
+    greedy.connectToServer(socketPath());
+    ASSERT_TRUE(greedy.waitForConnected(2000));
+    greedy.write(EncodeHandOver(huge).left(64 * 1024));
+    runEventsUntil([&] { return greedy.state() == QLocalSocket::UnconnectedState; });
+
+    EXPECT_EQ(greedy.state(), QLocalSocket::UnconnectedState) << "the long message was not refused";
+    EXPECT_EQ(slow.state(), QLocalSocket::ConnectedState)
+        << "the long message was kept until it fell idle, not refused by its length";
+    EXPECT_TRUE(received.empty());
+
+    // The next start still hands its paths over.
+    slow.abort();
+    ASSERT_TRUE(sendFromAnotherStart({QStringLiteral("/next.ttf")}));
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].paths, QStringList{QStringLiteral("/next.ttf")});
 }

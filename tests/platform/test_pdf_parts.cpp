@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 using namespace glyphor;
 
 namespace {
@@ -54,6 +57,50 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A part as Qt writes one: a catalog, a page tree with one page, and a
+// font for each descriptor number, tagged as Qt tags a subset, with "Q" and
+// five letters from the descriptor's object number. Numbers no object uses
+// are free entries.
+QByteArray qtLikePart(const std::vector<int> &descriptors)
+{
+    const auto tagOf = [](int number) {
+        QByteArray tag = "Q";
+        for (int i = 0; i < 5; ++i) {
+            tag += char('A' + number % 26);
+            number /= 26;
+        }
+        return tag;
+    };
+    std::map<int, QByteArray> objects;
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R >>";
+    objects[2] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    QByteArray fonts;
+    for (const int descriptor : descriptors) {
+        const QByteArray name = "/" + tagOf(descriptor) + "+Font" + QByteArray::number(descriptor);
+        objects[descriptor] = "<< /Type /FontDescriptor /FontName " + name + " /Flags 4 >>";
+        objects[descriptor + 1] = "<< /Type /Font /Subtype /TrueType /BaseFont " + name + " /FontDescriptor "
+                                  + QByteArray::number(descriptor) + " 0 R >>";
+        fonts += " /F" + QByteArray::number(descriptor) + ' ' + QByteArray::number(descriptor + 1) + " 0 R";
+    }
+    objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font <<" + fonts
+                 + " >> >> >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    const int size = objects.rbegin()->first + 1;
+    std::vector<qsizetype> offsets(std::size_t(size), -1);
+    for (const auto &[number, body] : objects) {
+        offsets[std::size_t(number)] = pdf.size();
+        pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(size) + "\n";
+    for (const qsizetype offset : offsets)
+        pdf += offset < 0 ? QByteArray("0000000000 65535 f \n")
+                          : QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(size) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 TEST(PdfParts, PartsJoinIntoOneDocumentWithEveryPageTextAndFontInOrder)
@@ -155,6 +202,67 @@ TEST(PdfParts, DamagedPartsAreRefusedWithoutReadingPastThem)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     EXPECT_TRUE(JoinPdfParts(2, [&](int) { return whole; }, out));
+}
+
+// Qt tags a subset by its descriptor's object number, so two parts carry the
+// same tags, and within a part tags differ in any of their five letters.
+TEST(PdfParts, EverySubsetKeepsATagOfItsOwnInTheJoinedDocument)
+{
+    // Numbers 676 and 17576 apart differ only in the third and fourth letters.
+    const std::vector<std::vector<int>> parts = {{10, 686, 1362, 17586}, {10, 686}, {12, 10 + 2 * 676}};
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile out(folder.filePath(QStringLiteral("joined.pdf")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(JoinPdfParts(int(parts.size()), [&](int i) { return qtLikePart(parts[std::size_t(i)]); }, out));
+    out.close();
+    EXPECT_EQ(glyphor::test::pdfPageCount(out.fileName()), 3);
+
+    const QString joined = QString::fromLatin1(readAll(out.fileName()));
+    QStringList fontNames, baseFonts;
+    for (const QRegularExpressionMatch &match :
+         QRegularExpression(QStringLiteral("/FontName /([A-Z]{6}\\+\\w+)")).globalMatch(joined))
+        fontNames << match.captured(1);
+    for (const QRegularExpressionMatch &match :
+         QRegularExpression(QStringLiteral("/BaseFont /([A-Z]{6}\\+\\w+)")).globalMatch(joined))
+        baseFonts << match.captured(1);
+    ASSERT_EQ(fontNames.size(), 8);
+    // A font and its descriptor still name the same subset.
+    EXPECT_EQ(baseFonts, fontNames);
+    QStringList tags;
+    for (const QString &name : fontNames)
+        tags << name.left(6);
+    tags.removeDuplicates();
+    EXPECT_EQ(tags.size(), 8) << fontNames.join(u' ').toStdString();
+}
+
+// An entry of the cross-reference table that points past the table is not
+// an object of the part: nothing there is copied, and nothing read past it.
+TEST(PdfParts, AnEntryPastTheTableIsNotTrusted)
+{
+    const QByteArray part = qtLikePart({10});
+    const qsizetype xref = part.lastIndexOf("xref\n0 ");
+    const qsizetype trailer = part.lastIndexOf("trailer");
+    const qsizetype startxref = part.lastIndexOf("startxref");
+    ASSERT_GT(xref, 0);
+    // Two more entries, for objects put between the trailer and startxref.
+    const qsizetype entries = part.indexOf('\n', xref + 7);
+    const qint64 count = part.mid(xref + 7, entries - xref - 7).toLongLong();
+    QByteArray table = "xref\n0 " + QByteArray::number(count + 2) + part.mid(entries, trailer - entries);
+    const QByteArray tail = part.mid(trailer, startxref - trailer);
+    const QByteArray first = QByteArray::number(count) + " 0 obj\n<< /Smuggled (first) >>\nendobj\n";
+    const QByteArray second = QByteArray::number(count + 1) + " 0 obj\n<< /Smuggled (second) >>\nendobj\n";
+    const qsizetype firstAt = xref + table.size() + 40 + tail.size();
+    table += QByteArray::number(firstAt).rightJustified(10, '0') + " 00000 n \n";
+    table += QByteArray::number(firstAt + first.size()).rightJustified(10, '0') + " 00000 n \n";
+    const QByteArray damaged = part.left(xref) + table + tail + first + second + part.mid(startxref);
+    ASSERT_EQ(damaged.indexOf(first), firstAt);
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(JoinPdfParts(1, [&](int) { return damaged; }, out));
+    EXPECT_FALSE(out.data().contains("/Smuggled")) << out.data().constData();
+    EXPECT_TRUE(out.data().contains("+Font10 /Flags")) << "the part's own objects are joined";
 }
 
 } // namespace

@@ -123,6 +123,30 @@ TEST_F(TrashTest, GivesANameOfItsOwnWhenTheNameIsTaken)
               QFile::encodeName(second).toPercentEncoding("/"));
 }
 
+TEST_F(TrashTest, ANameStartingWithADotKeepsItWhole)
+{
+    // A leading dot marks a hidden file, not an extension: the number goes
+    // after the whole name, and after a real extension that follows it.
+    const struct
+    {
+        QString name;
+        QString numbered;
+    } cases[] = {
+        {QStringLiteral(".hidden"), QStringLiteral(".hidden.2")},
+        {QStringLiteral(".hidden.ttf"), QStringLiteral(".hidden.2.ttf")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString first = copyFixture(DejaVuSans, fonts(), c.name);
+        const QString second = copyFixture(DejaVuSerif, fonts() + QStringLiteral("sub/"), c.name);
+        EXPECT_EQ(m_trash->MoveToTrash(first), c.name);
+        EXPECT_EQ(m_trash->MoveToTrash(second), c.numbered);
+        EXPECT_TRUE(QFile::exists(trashFolder() + QStringLiteral("/files/") + c.numbered));
+        EXPECT_EQ(readInfo(trashFolder() + QStringLiteral("/info/") + c.numbered + QStringLiteral(".trashinfo")).path,
+                  QFile::encodeName(second).toPercentEncoding("/"));
+    }
+}
+
 TEST_F(TrashTest, AFileManagerCanRestoreWhatWasMoved)
 {
     const QString path = copyFixture(DejaVuSans, fonts() + QStringLiteral("sub/"), QStringLiteral("A font #1.ttf"));
